@@ -1,0 +1,20 @@
+#!/bin/sh
+# Builds everything and runs every test: once as built, once under ASan and UBSan,
+# then each fuzz target for a few seconds when clang is there.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs="$(nproc)"
+
+cmake -S . -B build -DZK_WERROR=ON >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+cmake -S . -B build-sanitize -DZK_WERROR=ON -DZK_SANITIZE=ON -DZK_BUILD_BENCH=OFF -DZK_BUILD_FUZZ=OFF >/dev/null
+cmake --build build-sanitize -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+if [ -x scripts/fuzz.sh ] && command -v clang++ >/dev/null; then
+    scripts/fuzz.sh 5
+fi

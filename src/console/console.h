@@ -1,0 +1,64 @@
+#pragma once
+
+// The console: text screen with its printing rules, pages and colours, and the keyboard,
+// clock and chance. All state lives in the Console record; routines are free functions.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/errors.h"
+#include "console/platform.h"
+
+namespace zk {
+
+enum class Separator : uint8_t { Newline, Semicolon, Comma };
+
+struct Console {
+    explicit Console(Platform& platform);
+
+    Platform& platform;
+    KeyQueue& keys;
+    PollObserver* pollObserver = nullptr;
+
+    ScreenMode mode = ScreenMode::Startup;
+    int16_t width = 80;
+    int16_t height = 25;
+    int16_t row = 1;
+    int16_t column = 1;  // width + 1 is the pending column
+    uint8_t textColor = 7;
+    uint8_t background = 0;
+    std::vector<std::vector<Cell>> pages;  // pages[0] is drawn on and shown
+    std::optional<EditMark> editMark;
+    bool pageChanged = false;  // page 0 (or what shows of it) changed since the last present
+
+    uint32_t randomState = 327680;  // 24-bit generator state
+};
+
+// Text screen.
+void setScreenMode(Console& console, ScreenMode mode);
+void clearScreen(Console& console);
+void locate(Console& console, std::optional<int16_t> row, std::optional<int16_t> column = {});
+void setColor(Console& console, int16_t text, std::optional<int16_t> background = {});
+void printItem(Console& console, std::string_view text, Separator separator);
+void printItem(Console& console, int16_t value, Separator separator);
+void tabTo(Console& console, int16_t n);
+void copyPage(Console& console, int16_t source, int16_t destination);
+
+// Hands page 0 to the platform if it changed; called before every wait, poll, sleep, delay
+// and clock read, so a person sees each character as it is printed and never half a frame.
+void presentIfChanged(Console& console);
+
+// Keyboard, clock and chance.
+std::string pollKey(Console& console);
+std::string waitKey(Console& console);
+std::string inputLine(Console& console, std::string_view prompt);
+void sleepSeconds(Console& console, int32_t n);
+float clockSeconds(Console& console);
+void reseedRandom(Console& console, double x);
+float randomUnit(Console& console);
+std::string lowerCase(std::string_view text);
+
+}  // namespace zk

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace zk {
+
+// One key press as the platform delivers it: a character code, or (code 0) a PC scan code.
+struct Key {
+    uint8_t code = 0;
+    uint8_t scan = 0;
+};
+
+// Single-producer single-consumer ring: the platform's reader thread pushes, the game's
+// thread pops. The empty test is one acquire load, because every action frame of a bout
+// polls it speed-factor times and that loop is the frame's clock.
+struct KeyQueue {
+    static constexpr std::size_t capacity = 4096;
+
+    // Producer side. Returns false (and counts no key-down) when the ring is full.
+    bool push(Key key) {
+        const uint64_t tail = tail_.load(std::memory_order_relaxed);
+        if (tail - head_.load(std::memory_order_acquire) >= capacity) {
+            return false;
+        }
+        ring_[tail % capacity] = key;
+        tail_.store(tail + 1, std::memory_order_release);
+        keyDowns_.fetch_add(1, std::memory_order_acq_rel);
+        return true;
+    }
+
+    // Producer side: a key went down that puts nothing in the queue (Shift, Ctrl, Alt alone).
+    void noteKeyDown() { keyDowns_.fetch_add(1, std::memory_order_acq_rel); }
+
+    // Consumer side.
+    bool empty() const { return tail_.load(std::memory_order_acquire) == readIndex_; }
+
+    std::optional<Key> pop() {
+        if (empty()) {
+            return std::nullopt;
+        }
+        const Key key = ring_[readIndex_ % capacity];
+        ++readIndex_;
+        head_.store(readIndex_, std::memory_order_release);
+        return key;
+    }
+
+    // Every key press so far, modifier keys included; waits compare it before and after.
+    uint64_t keyDowns() const { return keyDowns_.load(std::memory_order_acquire); }
+
+private:
+    std::array<Key, capacity> ring_{};
+    std::atomic<uint64_t> tail_{0};
+    std::atomic<uint64_t> head_{0};
+    uint64_t readIndex_ = 0;  // the consumer's own copy of head_
+    std::atomic<uint64_t> keyDowns_{0};
+};
+
+}  // namespace zk

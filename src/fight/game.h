@@ -1,0 +1,33 @@
+#pragma once
+
+// The one context object of a run: the console and the match, passed by reference to every
+// routine above the console.
+
+#include "console/console.h"
+#include "fight/match.h"
+
+namespace zk {
+
+// What the pause menu tells the frame loop to do next.
+enum class PauseOutcome : uint8_t { Continue, NewGame, Exit, Stay };
+
+// How a bout's frame loop ended.
+enum class BoutEnd : uint8_t { KnockOut, NewGame, Exit };
+
+struct Game;
+struct FileLayer;  // saved-game file access; null means the system's own (savegame/)
+
+// The pause menu lives with the screens, above the fight engine, so the frame loop reaches
+// it through this pointer, set by main.
+using PauseMenuRoutine = PauseOutcome (*)(Game& game);
+
+struct Game {
+    explicit Game(Console& gameConsole) : console(gameConsole) {}
+
+    Console& console;
+    Match match;
+    PauseMenuRoutine runPauseMenu = nullptr;
+    FileLayer* files = nullptr;
+};
+
+}  // namespace zk

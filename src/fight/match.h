@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zk {
+
+// What a fighter is doing. Stored as a 16-bit number; values outside the list do nothing.
+enum class Action : int16_t { None = 0, Quan = 1, Jian = 2, Dao = 3, Jump = 4, DaJue = 5 };
+
+struct Fighter {
+    std::string name;
+    int16_t hp = 0;
+    int16_t ep = 0;
+    int16_t column = 0;  // column of the head; every figure is drawn relative to it
+    Action action = Action::None;
+    int16_t frameCounter = 0;
+};
+
+struct Match {
+    std::array<Fighter, 2> fighters;  // [0] player 1 (left, letters), [1] player 2 (keypad)
+    int16_t kills = 0;
+    float speedFactor = 0.0f;
+};
+
+// The head texts: code page 437 white and black smiling faces.
+inline constexpr std::string_view headNormal{"\x01", 1};
+inline constexpr std::string_view headHit{"\x02", 1};
+
+}  // namespace zk
