@@ -1,0 +1,14 @@
+#pragma once
+
+#include "fight/game.h"
+
+namespace zk {
+
+// Lists the saved games, asks for a name and loads it into the match (fighters' names, HP,
+// EP and columns). Called by the main menu, the pause menu and the result screen.
+void runLoadScreen(Game& game);
+
+// Lists the saved games, asks for a name and saves the match's fighters. Pause menu only.
+void runSaveScreen(Game& game);
+
+}  // namespace zk
