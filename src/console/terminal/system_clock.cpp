@@ -16,10 +16,10 @@ TimeOfDay readTimeOfDay() {
 uint64_t readTicks() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    // 18.2 ticks per second: 182 ticks in 10 s.
-    const auto nanos = static_cast<unsigned __int128>(now.tv_sec) * 1'000'000'000u +
-                       static_cast<unsigned __int128>(now.tv_nsec);
-    return static_cast<uint64_t>(nanos * 182u / 10'000'000'000u);
+    // 18.2 ticks per second: 91 ticks every 5 s, counted without overflow.
+    const auto seconds = static_cast<uint64_t>(now.tv_sec);
+    const auto nanos = static_cast<uint64_t>(now.tv_nsec);
+    return (seconds / 5u) * 91u + ((seconds % 5u) * 1'000'000'000u + nanos) * 91u / 5'000'000'000u;
 }
 
 }  // namespace zk
