@@ -1,0 +1,66 @@
+#include "console/console.h"
+#include "console/key_codes.h"
+
+namespace zk {
+
+namespace {
+
+// Seconds to timer ticks at 18.2 per second: 18 n + round(n / 5), remainders 3 and 4 up.
+uint64_t ticksFor(int32_t n) {
+    const auto seconds = static_cast<uint64_t>(n);
+    return 18u * seconds + (seconds + 2u) / 5u;
+}
+
+}  // namespace
+
+// Every action frame of a bout polls speed-factor times, so the empty-queue path is kept to
+// the changed-page test, the observer test and one atomic load.
+std::string pollKey(Console& console) {
+    if (console.pageChanged) {
+        presentIfChanged(console);
+    }
+    if (console.pollObserver != nullptr) {
+        console.pollObserver->beforePoll();
+    }
+    if (console.keys.empty()) {
+        return {};
+    }
+    const Key key = *console.keys.pop();
+    if (key.code != 0) {
+        return std::string(1, static_cast<char>(key.code));
+    }
+    if (!isRecognisedScan(key.scan)) {
+        return {};
+    }
+    return std::string{'\0', static_cast<char>(key.scan)};
+}
+
+std::string waitKey(Console& console) {
+    presentIfChanged(console);
+    for (;;) {
+        // The count is read before the queue is looked at, so a key pushed in between still
+        // ends the wait.
+        const uint64_t seen = console.keys.keyDowns();
+        while (const auto key = console.keys.pop()) {
+            if (isRecognised(*key)) {
+                // A key without a character code gives character 0 alone.
+                return std::string(1, static_cast<char>(key->code));
+            }
+        }
+        console.platform.waitForEvent(seen, noDeadline);
+    }
+}
+
+void sleepSeconds(Console& console, int32_t n) {
+    presentIfChanged(console);
+    Platform& platform = console.platform;
+    // Only a key going down from now on ends the sleep, not one already queued; it stays
+    // queued for the next reader.
+    const uint64_t start = console.keys.keyDowns();
+    const uint64_t deadline = (n >= 1 && n <= 131071) ? platform.ticks() + ticksFor(n) : noDeadline;
+    while (console.keys.keyDowns() == start && platform.ticks() < deadline) {
+        platform.waitForEvent(start, deadline);
+    }
+}
+
+}  // namespace zk
