@@ -82,11 +82,11 @@ int dataFd(const RecordFile& file) {
 }
 
 // Reads count bytes at offset; the ones past the end of the file stay zero.
-std::string readBytes(RecordFile& file, off_t offset, std::size_t count) {
+std::string readBytes(RecordFile& file, int fd, off_t offset, std::size_t count) {
     std::string bytes(count, '\0');
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = file.files->pread(dataFd(file), bytes.data() + done, count - done,
+        const ssize_t got = file.files->pread(fd, bytes.data() + done, count - done,
                                               offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) {
             continue;
@@ -167,7 +167,7 @@ void copyContents(RecordFile& file, off_t size) {
     while (offset < size) {
         const std::size_t count =
             static_cast<std::size_t>(std::min<off_t>(size - offset, static_cast<off_t>(copyChunk)));
-        const std::string chunk = readBytes(file, offset, count);
+        const std::string chunk = readBytes(file, file.fd, offset, count);
         writeBytes(file, file.copyFd, offset, chunk);
         offset += static_cast<off_t>(count);
     }
@@ -264,17 +264,17 @@ RecordFile openForWriting(FileLayer& files, std::string_view fileName, int recor
 
 std::string readText(RecordFile& file, int record) {
     const off_t offset = recordOffset(file, record);
-    const std::string lengthBytes = readBytes(file, offset, 2);
+    const std::string lengthBytes = readBytes(file, dataFd(file), offset, 2);
     const int length = static_cast<unsigned char>(lengthBytes[0]) |
                        (static_cast<unsigned char>(lengthBytes[1]) << 8);
     if (length + 2 > file.recordLength) {
         throw RuntimeError(badRecordLength);
     }
-    return readBytes(file, offset + 2, static_cast<std::size_t>(length));
+    return readBytes(file, dataFd(file), offset + 2, static_cast<std::size_t>(length));
 }
 
 int16_t readInteger(RecordFile& file, int record) {
-    const std::string bytes = readBytes(file, recordOffset(file, record), 2);
+    const std::string bytes = readBytes(file, dataFd(file), recordOffset(file, record), 2);
     const int value =
         static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8);
     return static_cast<int16_t>(value);
