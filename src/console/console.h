@@ -52,7 +52,18 @@ void copyPage(Console& console, int16_t source, int16_t destination);
 void presentIfChanged(Console& console);
 
 // Keyboard, clock and chance.
-std::string pollKey(Console& console);
+
+// pollKey's work once there is any: a page to present, an observer or a queued key.
+std::string pollKeyFully(Console& console);
+
+// Every action frame of a bout polls speed-factor times, so the empty case stays inline:
+// two plain tests and one atomic load.
+inline std::string pollKey(Console& console) {
+    if (!console.pageChanged && console.pollObserver == nullptr && console.keys.empty()) {
+        return {};
+    }
+    return pollKeyFully(console);
+}
 std::string waitKey(Console& console);
 std::string inputLine(Console& console, std::string_view prompt);
 void sleepSeconds(Console& console, int32_t n);

@@ -13,12 +13,8 @@ uint64_t ticksFor(int32_t n) {
 
 }  // namespace
 
-// Every action frame of a bout polls speed-factor times, so the empty-queue path is kept to
-// the changed-page test, the observer test and one atomic load.
-std::string pollKey(Console& console) {
-    if (console.pageChanged) {
-        presentIfChanged(console);
-    }
+std::string pollKeyFully(Console& console) {
+    presentIfChanged(console);
     if (console.pollObserver != nullptr) {
         console.pollObserver->beforePoll();
     }
