@@ -1,5 +1,4 @@
 #include <string>
-#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,22 +12,6 @@ namespace zk {
 namespace {
 
 using namespace std::string_literals;
-
-// A typing script: texts are typed character by character, keys as they are.
-using Typed = std::variant<const char*, Key>;
-
-std::vector<Key> typing(std::initializer_list<Typed> parts) {
-    std::vector<Key> keys;
-    for (const Typed& part : parts) {
-        if (const auto* text = std::get_if<const char*>(&part)) {
-            const std::vector<Key> more = keysOf(*text);
-            keys.insert(keys.end(), more.begin(), more.end());
-        } else {
-            keys.push_back(std::get<Key>(part));
-        }
-    }
-    return keys;
-}
 
 struct LineInputTest : ::testing::Test {
     ScriptedPlatform platform;

@@ -19,6 +19,19 @@ std::vector<Key> keysOf(std::string_view text) {
     return keys;
 }
 
+std::vector<Key> typing(std::initializer_list<Typed> parts) {
+    std::vector<Key> keys;
+    for (const Typed& part : parts) {
+        if (const auto* text = std::get_if<const char*>(&part)) {
+            const std::vector<Key> more = keysOf(*text);
+            keys.insert(keys.end(), more.begin(), more.end());
+        } else {
+            keys.push_back(std::get<Key>(part));
+        }
+    }
+    return keys;
+}
+
 void ScriptedPlatform::press(std::string_view text) {
     pressKeys(keysOf(text));
 }

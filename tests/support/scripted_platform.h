@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "console/key_codes.h"
@@ -65,6 +66,10 @@ constexpr Key f(int n) {
 
 // Keys for the press routines: each byte of the text is a character key.
 std::vector<Key> keysOf(std::string_view text);
+
+// A typing script of texts and keys: typing({"ALICE", key::left, "X", key::enter}).
+using Typed = std::variant<const char*, Key>;
+std::vector<Key> typing(std::initializer_list<Typed> parts);
 
 // One step of a multi-wait script: let `ticks` pass, then press `keys` and `modifierDowns`
 // modifier keys (Shift, Ctrl, Alt alone: a key-down that queues nothing). A deadline that
