@@ -1,0 +1,126 @@
+#include "console/terminal/key_reader.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+namespace zk {
+
+namespace {
+
+uint64_t nowMs() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+}  // namespace
+
+KeyReader::KeyReader(int inputFd, int wakeFd, KeyQueue& queue, bool utf8)
+    : inputFd_(inputFd), wakeFd_(wakeFd), queue_(queue) {
+    decoder_.utf8 = utf8;
+    if (pipe2(stopPipe_, O_CLOEXEC) != 0) {
+        throw std::system_error(errno, std::generic_category(), "pipe");
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+KeyReader::~KeyReader() {
+    stopping_.store(true, std::memory_order_release);
+    const char stop = 's';
+    while (write(stopPipe_[1], &stop, 1) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+    close(stopPipe_[0]);
+    close(stopPipe_[1]);
+}
+
+void KeyReader::waitUntil(const std::function<bool()>& done,
+                          std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    woken_.wait_until(lock, until, done);
+}
+
+void KeyReader::wakeWaiters() {
+    // Taking the lock orders this wake-up after a waiter's test of its condition.
+    { std::lock_guard lock(mutex_); }
+    woken_.notify_all();
+}
+
+void KeyReader::deliver(const std::vector<InputEvent>& events) {
+    for (const InputEvent& event : events) {
+        switch (event.kind) {
+            case InputEvent::Kind::Key:
+                // A full ring waits for the game to read rather than losing a key.
+                while (!queue_.push(event.key)) {
+                    if (stopping_.load(std::memory_order_acquire)) {
+                        return;
+                    }
+                    wakeWaiters();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                break;
+            case InputEvent::Kind::KeyDown:
+                queue_.noteKeyDown();
+                break;
+            case InputEvent::Kind::KittyFlags:
+                kittyFlags_.store(event.value, std::memory_order_release);
+                break;
+            case InputEvent::Kind::DeviceAttributes:
+                attributesSeen_.store(true, std::memory_order_release);
+                break;
+        }
+    }
+    if (!events.empty()) {
+        wakeWaiters();
+    }
+}
+
+void KeyReader::run() {
+    std::array<char, 4096> buffer{};
+    std::vector<InputEvent> events;
+    while (!stopping_.load(std::memory_order_acquire)) {
+        std::array<pollfd, 3> fds{
+            {{stopPipe_[0], POLLIN, 0}, {inputFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
+        const nfds_t count = wakeFd_ >= 0 ? 3 : 2;
+        const int ready = poll(fds.data(), count, pendingTimeoutMs(decoder_, nowMs()));
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        if (fds[0].revents != 0) {
+            return;
+        }
+        events.clear();
+        if (count == 3 && (fds[2].revents & POLLIN) != 0) {
+            std::array<char, 64> drained{};
+            while (read(wakeFd_, drained.data(), drained.size()) > 0) {
+            }
+            wakeWaiters();
+        }
+        if (fds[1].revents != 0) {
+            const ssize_t n = read(inputFd_, buffer.data(), buffer.size());
+            if (n > 0) {
+                decodeKeys(decoder_, std::string_view(buffer.data(), static_cast<std::size_t>(n)),
+                           nowMs(), events);
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                expireKeys(decoder_, nowMs() + escapeTimeoutMs, events);
+                deliver(events);
+                break;
+            }
+        } else {
+            expireKeys(decoder_, nowMs(), events);
+        }
+        deliver(events);
+    }
+    closed_.store(true, std::memory_order_release);
+    wakeWaiters();
+}
+
+}  // namespace zk
