@@ -8,7 +8,7 @@ namespace zk {
 
 // The real machine: a terminal on standard input and output.
 class TerminalPlatform : public Platform {
-  public:
+public:
     // Gives the terminal back as it was found. Idempotent; the destructor calls it too.
     virtual void restore() = 0;
 };
