@@ -101,9 +101,11 @@ void SavedGameDirectory::SetUp() {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     directoryPath = pattern;
     fs::current_path(directoryPath);
+    previousUmask = ::umask(027);
 }
 
 void SavedGameDirectory::TearDown() {
+    ::umask(previousUmask);
     fs::current_path(previous);
     std::error_code ignored;
     fs::remove_all(directoryPath, ignored);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Saved games live in the current directory, so each test runs in a fresh one of its own.
+// Saved games live in the current directory, so each test runs in a fresh one of its own,
+// with a umask of 027 (a new save is made rw-r-----).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -57,6 +58,7 @@ class SavedGameDirectory : public ::testing::Test {
 
     std::filesystem::path previous;
     std::filesystem::path directoryPath;
+    mode_t previousUmask = 0;
 };
 
 }  // namespace zk::test

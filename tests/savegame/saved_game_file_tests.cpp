@@ -87,7 +87,7 @@ TEST_F(SavedGameFiles, SaveLeavesExactlyTheseFiles) {
         std::optional<Tree> after;  // none: the directory as it was
     };
     const Case cases[] = {
-        {"a new file", {}, "slot1", "ANN", 0, Tree{{"SLOT1.ZKF", file(test::savedImage())}}},
+        {"a new file", {}, "slot1", "ANN", 0, Tree{{"SLOT1.ZKF", file(test::savedImage(), 0640)}}},
         {"an overwrite keeps every other byte and the permissions",
          {{"SLOT1.ZKF", file(old, 0640)}, {"OTHER.ZKF", file("x")}},
          "Slot1",
@@ -100,13 +100,13 @@ TEST_F(SavedGameFiles, SaveLeavesExactlyTheseFiles) {
          "slot1",
          std::string(126, 'N'),
          0,
-         Tree{{"SLOT1.ZKF", file(longName)}}},
+         Tree{{"SLOT1.ZKF", file(longName, 0640)}}},
         {"into a directory named with a backslash",
          {{"SUB", directory()}},
          "sub\\slot1",
          "ANN",
          0,
-         Tree{{"SUB", directory()}, {"SUB/SLOT1.ZKF", file(test::savedImage())}}},
+         Tree{{"SUB", directory()}, {"SUB/SLOT1.ZKF", file(test::savedImage(), 0640)}}},
         {"a name of 127 characters over a file",
          {{"SLOT1.ZKF", file(old)}, {"OTHER.ZKF", file("x")}},
          "slot1",
