@@ -1,0 +1,21 @@
+#include "screens/error_screen.h"
+
+#include "screens/lines.h"
+
+namespace zk {
+
+void showErrorScreen(Console& console, int16_t errorCode) {
+    // Already GameMode everywhere but on the help screen, so this normally clears nothing.
+    setScreenMode(console, ScreenMode::GameMode);
+    clearScreen(console);
+    setColor(console, 4, 7);
+    locate(console, 9);
+    printLines(console, {"              S O R R Y", "        THIS GAME IS ERROR NOW.",
+                         "        IT SEEMS TO HAVE A BUG."});
+    printItem(console, "            ERROR CODE: ", Separator::Semicolon);
+    printItem(console, errorCode, Separator::Newline);
+    printLines(console, {"         IT WILL BE CLOSED.", "", "              SORRY !!!"});
+    waitKey(console);
+}
+
+}  // namespace zk

@@ -1,0 +1,35 @@
+#include "screens/player_entry.h"
+
+#include <string>
+
+#include "fight/speed.h"
+#include "screens/lines.h"
+
+namespace zk {
+
+Next runPlayerEntry(Game& game) {
+    Console& console = game.console;
+    Match& match = game.match;
+    std::string answer;
+    do {
+        match.kills = 0;
+        clearScreen(console);
+        printLines(console, {"", "        ZARN KEVOT 2011 Competition", ""});
+        match.fighters[0].name = inputLine(console, " ENTER PERSON 1 NAME:  ");
+        printLine(console, "");
+        match.fighters[1].name = inputLine(console, " ENTER PERSON 2 NAME:  ");
+        printLine(console, "");
+        // A single space keeps the bout screen's names line in shape.
+        for (Fighter& fighter : match.fighters) {
+            if (fighter.name.empty()) {
+                fighter.name.assign(1, ' ');
+            }
+        }
+        answer = inputLine(console, " ARE YOU SURE START?(Y/N): ");
+    } while (answer == "N" || answer == "n");
+    printLines(console, {"", " Testing speed, please wait......"});
+    match.speedFactor = measureSpeed(game);
+    return Next::Bout;
+}
+
+}  // namespace zk

@@ -1,0 +1,92 @@
+#include "screens/result_screen.h"
+
+#include <string>
+
+#include "fight/speed.h"
+#include "savegame/load_save_screens.h"
+#include "screens/lines.h"
+
+namespace zk {
+
+namespace {
+
+void flushKeys(Console& console) {
+    while (!pollKey(console).empty()) {
+    }
+}
+
+// Drawn in whatever colour the bout left (the fighters' 9 when it ended in a frame).
+void drawKnockOut(Game& game) {
+    Console& console = game.console;
+    clearScreen(console);
+    locate(console, 8);
+    printLines(console, {
+                            "        |   /          -------",
+                            "        |  /          |       |",
+                            "        | /           |       |",
+                            "        |/\\           |       |",
+                            "        |  \\          |       |",
+                            "        |   \\         |       |",
+                            "        |    \\    *    -------",
+                        });
+}
+
+void printScore(Console& console, const Fighter& winner, std::string_view closingLine) {
+    printItem(console, winner.name, Separator::Semicolon);
+    printLines(console, {"  IS THE WINNER!", "", "WINNER'S SCORE :", ""});
+    printLines(console, {winner.name, ""});
+    printItem(console, "   HP :", Separator::Semicolon);
+    printItem(console, winner.hp, Separator::Newline);
+    printLine(console, "");
+    printItem(console, "   EP :", Separator::Semicolon);
+    printItem(console, winner.ep, Separator::Newline);
+    printLines(console, {"", closingLine, ""});
+}
+
+// The text part, drawn afresh after every load or stray key, so a load is judged anew.
+void drawOutcome(Game& game) {
+    Console& console = game.console;
+    const Fighter& player1 = game.match.fighters[0];
+    const Fighter& player2 = game.match.fighters[1];
+    clearScreen(console);
+    setColor(console, 1);
+    printLines(console, {"", "-------------ZARN KEVOT 2011------------", ""});
+    // The product is taken in 16 bits and wraps: 300 * -110 counts as positive, a double K.O.
+    const auto product = static_cast<int16_t>(static_cast<int>(player1.hp) * player2.hp);
+    if (product > 0) {
+        printLines(console, {" Both of you DIED!", "", " So BEI JU!", ""});
+    } else if (player2.hp > 0) {
+        printScore(console, player2, " YOU WON ! ! !");
+    } else {
+        printScore(console, player1, " Congratulation !!!");
+    }
+    printLines(console, {"", "1.NEW GAME", "", "2.AGAIN", "", "3.LOAD GAME", "", "4.EXIT", ""});
+}
+
+}  // namespace
+
+Next runResultScreen(Game& game) {
+    Console& console = game.console;
+    drawKnockOut(game);
+    // Keys hammered in the last frames or during the picture must not choose from the menu.
+    flushKeys(console);
+    delayUnits(game, 2.0f);
+    flushKeys(console);
+    for (;;) {
+        drawOutcome(game);
+        const std::string choice = waitKey(console);
+        if (choice == "1") {
+            return Next::PlayerEntry;
+        }
+        if (choice == "2") {
+            return Next::Bout;
+        }
+        if (choice == "3") {
+            runLoadScreen(game);
+        } else if (choice == "4") {
+            return Next::ExitScreen;
+        }
+    }
+}
+
+}  // namespace zk

@@ -1,0 +1,92 @@
+#include "screen_fixture.h"
+
+#include <array>
+#include <fstream>
+#include <random>
+
+#include "support/screen_dump.h"
+
+namespace zk {
+
+ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
+    std::random_device entropy;
+    path_ = std::filesystem::temp_directory_path() /
+            ("zk-screens-" + std::to_string(entropy()) + "-" + std::to_string(entropy()));
+    std::filesystem::create_directory(path_);
+    std::filesystem::current_path(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+using Record = std::array<char, 128>;
+
+Record textRecord(std::string_view text) {
+    Record record{};
+    record[0] = static_cast<char>(text.size() & 0xFF);
+    record[1] = static_cast<char>(text.size() >> 8);
+    text.copy(record.data() + 2, text.size());
+    return record;
+}
+
+Record integerRecord(int16_t value) {
+    const auto bits = static_cast<uint16_t>(value);
+    Record record{};
+    record[0] = static_cast<char>(bits & 0xFF);
+    record[1] = static_cast<char>(bits >> 8);
+    return record;
+}
+
+}  // namespace
+
+void writeSavedGame(const std::string& fileName, const SavedValues& values,
+                    std::string_view identification) {
+    const std::array<Record, 9> records{
+        textRecord(identification), textRecord(values.name1),      textRecord(values.name2),
+        integerRecord(values.hp1),  integerRecord(values.hp2),     integerRecord(values.ep1),
+        integerRecord(values.ep2),  integerRecord(values.column1), integerRecord(values.column2)};
+    std::ofstream out(fileName, std::ios::binary);
+    for (const Record& record : records) {
+        out.write(record.data(), static_cast<std::streamsize>(record.size()));
+    }
+}
+
+void RecordingPlatform::present(const DisplayImage& image) {
+    ScriptedPlatform::present(image);
+    shown.push_back(*lastPresented());
+}
+
+void RecordingPlatform::waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) {
+    waitFrames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
+    ScriptedPlatform::waitForEvent(seenKeyDowns, deadlineTick);
+}
+
+std::string paint(std::string_view text, char digit, int background) {
+    std::string colors = "\nbackground " + std::to_string(background);
+    for (char ch : text) {
+        colors += ch == ' ' || ch == '\n' ? (ch == ' ' ? '.' : '\n') : digit;
+    }
+    return colors;
+}
+
+std::string colorDump(const PresentedImage& image) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < image.height; ++row) {
+        std::string digits;
+        for (int column = 0; column < image.width; ++column) {
+            const Cell& cell = image.cells[static_cast<std::size_t>(row * image.width + column)];
+            const bool plain = cell.blank || cell.ch == ' ';
+            digits += plain ? '.' : "0123456789ABCDEF"[cell.color & 15];
+        }
+        digits.erase(digits.find_last_not_of('.') + 1);
+        rows.push_back(digits);
+    }
+    return "\nbackground " + std::to_string(image.background) + joinRows(rows);
+}
+
+}  // namespace zk

@@ -1,0 +1,82 @@
+#pragma once
+
+// Helpers the screen tests share: a scratch directory to hold saved games, a saved-game file
+// written byte by byte, and a platform that keeps every image it was shown.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "fight/game.h"
+#include "support/scripted_platform.h"
+
+namespace zk {
+
+// A game on a platform of the test's choice, already in GameMode with colours 1 on 7 as the
+// program entry leaves it.
+template <typename PlatformType>
+struct GameOn {
+    GameOn() {
+        setScreenMode(console, ScreenMode::GameMode);
+        setColor(console, 1, 7);
+    }
+    PlatformType platform;
+    Console console{platform};
+    Game game{console};
+};
+
+// Makes a fresh directory the current one for the life of the object (saved games are
+// addressed relative to it), and removes it afterwards.
+class ScratchDirectory {
+  public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+// The values of a saved game, in the order of its records 2 to 9.
+struct SavedValues {
+    std::string name1;
+    std::string name2;
+    int16_t hp1 = 300;
+    int16_t hp2 = 300;
+    int16_t ep1 = 100;
+    int16_t ep2 = 100;
+    int16_t column1 = 5;
+    int16_t column2 = 30;
+};
+
+// Writes `fileName` in the current directory as nine 128-byte records: a text as its length
+// (two bytes, little-endian) and its characters, an integer as two little-endian bytes.
+void writeSavedGame(const std::string& fileName, const SavedValues& values,
+                    std::string_view identification = "ZK2011FILE");
+
+// Keeps a copy of every image the console presented, for screens that are shown only while
+// the game is busy (the K.O. picture), and the deepest stack frame any wait was called from.
+class RecordingPlatform : public ScriptedPlatform {
+  public:
+    void present(const DisplayImage& image) override;
+    void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override;
+
+    std::vector<PresentedImage> shown;
+    std::vector<uintptr_t> waitFrames;  // frame address of every waitForEvent call
+};
+
+// The colour dump of a one-colour screen whose text dump (ASCII only) is `text`: every
+// character but a space becomes the colour digit, on the given background.
+std::string paint(std::string_view text, char digit, int background = 7);
+
+// The colour digits of a presented image, in the same form as colorDump of a console.
+std::string colorDump(const PresentedImage& image);
+
+}  // namespace zk
