@@ -39,6 +39,8 @@ TEST_F(KeyboardTest, WaitKeyGivesOneCharacterAndSkipsUnknownKeys) {
     EXPECT_EQ(waitKey(console), "z");
     EXPECT_EQ(platform.waits(), 1);
     EXPECT_THROW(waitKey(console), ScriptEnded);
+    platform.closeInputAtEnd();
+    EXPECT_THROW(waitKey(console), InputClosed);  // the terminal went away: passed on
 }
 
 TEST_F(KeyboardTest, KeysArriveAtTheChosenPoll) {
