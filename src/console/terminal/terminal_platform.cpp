@@ -120,6 +120,13 @@ void onStopSignal(int) {
     sigemptyset(&set);
     sigaddset(&set, SIGTSTP);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // stops here until SIGCONT
+    // An orphaned process group is not stopped at all: then take the terminal back at once.
+    expected = Stopped;
+    if (t != nullptr && t->state.compare_exchange_strong(expected, Taken)) {
+        takeAgain(*t);
+        t->repaint.store(true);
+        wake(*t);
+    }
     struct sigaction again {};
     again.sa_handler = onStopSignal;
     sigemptyset(&again.sa_mask);

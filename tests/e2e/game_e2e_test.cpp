@@ -1,0 +1,1 @@
+// The whole game in a real pseudo-terminal.

@@ -1,0 +1,185 @@
+// The terminal platform in a real pseudo-terminal, through a small probe program.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/pty_session.h"
+
+namespace zk::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every probe runs in a directory of its own, where it leaves keys.txt.
+std::string freshDirectory(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("zk-e2e-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void expectRestored(const PtySession& session) {
+    const termios modes = session.terminalModes();
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ISIG);
+    EXPECT_TRUE(modes.c_iflag & ICRNL);
+    EXPECT_FALSE(session.screen().altScreen());
+    EXPECT_TRUE(session.screen().cursorVisible());
+}
+
+struct LookCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string text;
+    std::string colors;
+    int background;  // of the picture's cells
+};
+
+TEST(TerminalE2e, PictureAtEveryColourDepthAndLocale) {
+    const std::string utf8Text = "\nPROBE READY\n\nkeys: 0\n\n☺☻☼▒█\n █\n";
+    const std::string colors = "\neeeee.eeeee\n\nfffff.f\n\nfffff\n.4\n";
+    const std::vector<LookCase> cases = {
+        {"truecolor", {{"COLORTERM", "truecolor"}}, utf8Text, colors, 1},
+        {"256 colours", {{"TERM", "xterm-256color"}}, utf8Text, colors, 1},
+        {"16 colours", {{"TERM", "xterm"}}, utf8Text, colors, 1},
+        {"no colour",
+         {{"NO_COLOR", "1"}, {"COLORTERM", "truecolor"}},
+         utf8Text,
+         "\n-----.-----\n\n-----.-\n\n-----\n.-\n",
+         -1},
+        {"ascii locale", {{"LANG", "C"}}, "\nPROBE READY\n\nkeys: 0\n\nO@*:#\n #\n", colors, 1},
+    };
+    for (const LookCase& c : cases) {
+        SessionOptions options{25, 80, c.environment, freshDirectory("look")};
+        PtySession probe(ZK_PROBE_PATH, options);
+        ASSERT_TRUE(probe.waitForText("keys: 0", 10s)) << c.name << probe.screenText();
+        probe.pump(100ms);
+        EXPECT_TRUE(probe.screen().altScreen()) << c.name;
+        EXPECT_FALSE(probe.screen().cursorVisible()) << c.name;
+        // 40 columns centred in 80: columns 21 to 60.
+        EXPECT_EQ(probe.screen().textBlock(0, 20, 6, 40), c.text) << c.name;
+        EXPECT_EQ(probe.screen().colorBlock(0, 20, 6, 40), c.colors) << c.name;
+        EXPECT_EQ(probe.screen().rowText(0).find("PROBE"), 20u) << c.name;
+        for (const auto& [row, column] : {std::pair{0, 20}, {0, 25}, {24, 59}, {12, 40}}) {
+            EXPECT_EQ(probe.screen().backgroundAt(row, column), c.background) << c.name;
+        }
+        EXPECT_EQ(probe.screen().backgroundAt(0, 19), -1) << c.name;  // outside the grid
+        probe.send("q");
+        EXPECT_EQ(probe.waitForExit(20s), 0) << c.name;
+    }
+}
+
+TEST(TerminalE2e, KeysInOrderAndTheTerminalGivenBackAtTheEnd) {
+    const std::string dir = freshDirectory("keys");
+    PtySession probe(ZK_PROBE_PATH, {25, 80, {}, dir});
+    ASSERT_TRUE(probe.waitForText("keys: 0", 10s)) << probe.screenText();
+    // A thousand keys in one write: letters, Ctrl+letters, cursor keys, Alt+letters, UTF-8.
+    std::string burst;
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) {
+        switch (i % 5) {
+            case 0: {
+                // The letters the probe acts on go in as capitals.
+                const char c = static_cast<char>('a' + i % 26);
+                burst += std::string_view("bcqr").find(c) == std::string_view::npos ? c : c - 32;
+                expected += std::to_string(burst.back()) + " 0\n";
+            } break;
+            case 1:
+                burst += "\x1b[A";
+                expected += "0 72\n";
+                break;
+            case 2:
+                burst += "\x1bx";
+                expected += "0 45\n";
+                break;
+            case 3:
+                burst += "\xe2\x96\x88";
+                expected += "219 0\n";
+                break;
+            default:
+                burst += "\x05";
+                expected += "5 0\n";
+                break;
+        }
+    }
+    probe.send(burst + "b");
+    ASSERT_TRUE(probe.waitForText("keys: 1001", 30s)) << probe.screenText();
+    EXPECT_EQ(probe.screen().bells(), 1);
+    probe.send("q");
+    EXPECT_EQ(probe.waitForExit(20s), 0);
+    EXPECT_EQ(readFile(dir + "/keys.txt"), expected + "98 0\n113 0\n");
+    expectRestored(probe);
+}
+
+TEST(TerminalE2e, GivenBackOnSigtermAndAfterSuspend) {
+    PtySession probe(ZK_PROBE_PATH, {25, 80, {}, freshDirectory("signals")});
+    ASSERT_TRUE(probe.waitForText("keys: 0", 10s)) << probe.screenText();
+
+    probe.sendSignal(SIGTSTP);
+    ASSERT_TRUE(probe.waitFor([&](const VirtualTerminal&) { return probe.stopped(); }, 10s));
+    expectRestored(probe);
+    probe.sendSignal(SIGCONT);
+    ASSERT_TRUE(probe.waitForText("PROBE READY", 10s)) << probe.screenText();
+    EXPECT_TRUE(probe.screen().altScreen());
+    EXPECT_FALSE(probe.terminalModes().c_lflag & ECHO);
+    probe.send("x");
+    ASSERT_TRUE(probe.waitForText("keys: 1", 10s)) << probe.screenText();
+
+    probe.sendSignal(SIGTERM);
+    EXPECT_EQ(probe.waitForExit(20s), -SIGTERM);
+    expectRestored(probe);
+}
+
+TEST(TerminalE2e, TooSmallNoticeAndFullRepaint) {
+    PtySession probe(ZK_PROBE_PATH, {24, 80, {}, freshDirectory("resize")});
+    // Row 25 holds nothing visible, so 24 rows are enough; the grid starts at the top.
+    ASSERT_TRUE(probe.waitForText("keys: 0", 10s)) << probe.screenText();
+    EXPECT_EQ(probe.screen().rowText(0), std::string(20, ' ') + "PROBE READY");
+
+    probe.send("r");  // something on row 25
+    ASSERT_TRUE(probe.waitForText("Please make the terminal at least 11 x 25", 10s))
+        << probe.screenText();
+    probe.send("c");
+    ASSERT_TRUE(probe.waitForText("PROBE READY", 10s)) << probe.screenText();
+
+    probe.resize(5, 10);
+    ASSERT_TRUE(
+        probe.waitFor([](const VirtualTerminal& vt) { return vt.rowText(0) == "11x6"; }, 10s))
+        << probe.screenText();
+    probe.resize(25, 60);
+    ASSERT_TRUE(probe.waitForText("keys: 2", 10s)) << probe.screenText();
+    EXPECT_EQ(probe.screen().textBlock(0, 10, 6, 40), "\nPROBE READY\n\nkeys: 2\n\n☺☻☼▒█\n █\n");
+    EXPECT_EQ(probe.screen().backgroundAt(24, 49), 1);
+    probe.send("q");
+    EXPECT_EQ(probe.waitForExit(20s), 0);
+}
+
+TEST(TerminalE2e, NotATerminal) {
+    const std::string command = std::string(ZK_PROBE_PATH) + " </dev/null 2>&1 | cat";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char line[256] = {};
+    const bool got = fgets(line, sizeof line, out) != nullptr;
+    EXPECT_EQ(pclose(out), 0);
+    ASSERT_TRUE(got);
+    EXPECT_STREQ(line, "zarnkevot: standard input and output must be a terminal\n");
+}
+
+}  // namespace
+}  // namespace zk::e2e
