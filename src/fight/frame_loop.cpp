@@ -1,0 +1,202 @@
+#include "fight/frame_loop.h"
+
+#include <limits>
+#include <string>
+
+#include "fight/bout.h"
+#include "fight/bout_screen.h"
+#include "fight/key_commands.h"
+#include "fight/pieces.h"
+#include "fight/speed.h"
+
+namespace zk {
+
+namespace {
+
+constexpr auto nl = Separator::Newline;
+
+bool acting(const Fighter& fighter) {
+    return fighter.action != Action::None;
+}
+
+// A fighter who stands still counts every action frame of the other; past the 16-bit range
+// the count is held, since any value beyond the last frame number means the same.
+void advanceCounter(Fighter& fighter) {
+    if (fighter.frameCounter < std::numeric_limits<int16_t>::max()) {
+        fighter.frameCounter = static_cast<int16_t>(fighter.frameCounter + 1);
+    }
+}
+
+void endAction(Fighter& fighter) {
+    fighter.action = Action::None;
+    fighter.frameCounter = 0;
+}
+
+using MoveRoutine = void (*)(Game&, float);
+
+struct MoveSet {
+    MoveRoutine quan;
+    MoveRoutine jian;
+    MoveRoutine dao;
+    MoveRoutine jump;
+    void (*daJue)(Game&);
+};
+
+constexpr MoveSet player1Moves{player1Quan, player1Jian, player1Dao, player1Jump, player1DaJue};
+constexpr MoveSet player2Moves{player2Quan, player2Jian, player2Dao, player2Jump, player2DaJue};
+
+// One step of a counted move: drawn while the counter is within its frames, else it ends
+// undrawn in this frame.
+void stepCounted(Game& game, Fighter& fighter, MoveRoutine routine, int16_t lastFrame) {
+    if (fighter.frameCounter <= lastFrame) {
+        routine(game, static_cast<float>(fighter.frameCounter));
+    } else {
+        endAction(fighter);
+    }
+}
+
+void stepFighter(Game& game, Player player, const MoveSet& moves) {
+    Fighter& fighter = fighterOf(game, player);
+    switch (fighter.action) {
+        case Action::Quan:
+            stepCounted(game, fighter, moves.quan, 4);
+            break;
+        case Action::Jian:
+            stepCounted(game, fighter, moves.jian, 4);
+            break;
+        case Action::Dao:
+            stepCounted(game, fighter, moves.dao, 4);
+            break;
+        case Action::Jump:
+            stepCounted(game, fighter, moves.jump, 3);
+            break;
+        case Action::DaJue:
+            moves.daJue(game);
+            endAction(fighter);
+            break;
+        case Action::None:
+            break;
+    }
+}
+
+// What ends a frame early, or the bout.
+enum class FrameEnd : uint8_t { Done, Resume, NewGame, Exit };
+
+FrameEnd frameEndOf(AfterKey after) {
+    switch (after) {
+        case AfterKey::Resume:
+            return FrameEnd::Resume;
+        case AfterKey::NewGame:
+            return FrameEnd::NewGame;
+        case AfterKey::Exit:
+            return FrameEnd::Exit;
+        case AfterKey::Go:
+            break;
+    }
+    return FrameEnd::Done;
+}
+
+// Steps 2 to 5 of a frame: everything between the K.O. test and the restore of page 0.
+FrameEnd runFrame(Game& game) {
+    Console& console = game.console;
+    Fighter& p1 = game.match.fighters[0];
+    Fighter& p2 = game.match.fighters[1];
+    if (p1.ep <= 0) {
+        p1.ep = 0;
+    }
+    if (p2.ep <= 0) {
+        p2.ep = 0;
+    }
+    drawStatusBlock(game);
+    if (!acting(p1) && !acting(p2)) {
+        drawIdleFigure(game, Player::One);
+        drawIdleFigure(game, Player::Two);
+        const std::string key = waitKey(console);
+        return frameEndOf(dispatchKey(game, key));
+    }
+    if (!acting(p2)) {
+        drawIdleFigure(game, Player::Two);
+    } else if (!acting(p1)) {
+        // Player 2's move is drawn over its own standing figure.
+        drawIdleFigure(game, Player::One);
+        drawIdleFigure(game, Player::Two);
+    }
+    stepActions(game);
+    // The polls are the frame's clock: every one is a real look at the keyboard.
+    const uint64_t polls = pollsPerFrame(game.match.speedFactor);
+    for (uint64_t i = 0; i < polls; ++i) {
+        const std::string key = pollKey(console);
+        if (!key.empty()) {
+            const AfterKey after = dispatchKey(game, key);
+            if (after != AfterKey::Go) {
+                return frameEndOf(after);
+            }
+        }
+    }
+    return FrameEnd::Done;
+}
+
+}  // namespace
+
+AfterKey dispatchKey(Game& game, std::string_view key) {
+    const std::string lowered = lowerCase(key);
+    if (lowered == "p" && game.runPauseMenu != nullptr) {
+        switch (game.runPauseMenu(game)) {
+            case PauseOutcome::Continue:
+                return AfterKey::Resume;
+            case PauseOutcome::NewGame:
+                return AfterKey::NewGame;
+            case PauseOutcome::Exit:
+                return AfterKey::Exit;
+            case PauseOutcome::Stay:
+                break;
+        }
+    }
+    applyKeyCommand(game.match, lowered);
+    return AfterKey::Go;
+}
+
+void stepActions(Game& game) {
+    setColor(game.console, 9);
+    advanceCounter(game.match.fighters[0]);
+    advanceCounter(game.match.fighters[1]);
+    stepFighter(game, Player::One, player1Moves);
+    stepFighter(game, Player::Two, player2Moves);
+}
+
+void drawIdleFigure(Game& game, Player player) {
+    Console& c = game.console;
+    const int x = fighterOf(game, player).column;
+    setColor(c, 9);
+    piece(c, 16, x, headNormal, nl);
+    piece(c, 17, x - 2, player == Player::One ? "/-|-/" : "\\-|-\\ ", nl);
+    piece(c, 18, x, "|", nl);
+    piece(c, 19, x - 1, "/ \\", nl);
+}
+
+BoutEnd runFrameLoop(Game& game) {
+    for (;;) {
+        const Match& match = game.match;
+        if (match.fighters[0].hp <= 0 || match.fighters[1].hp <= 0) {
+            return BoutEnd::KnockOut;
+        }
+        switch (runFrame(game)) {
+            case FrameEnd::Done:
+                copyPage(game.console, 1, 0);
+                break;
+            case FrameEnd::Resume:
+                // The frame is dropped where "p" was read; the next one draws over the menu.
+                break;
+            case FrameEnd::NewGame:
+                return BoutEnd::NewGame;
+            case FrameEnd::Exit:
+                return BoutEnd::Exit;
+        }
+    }
+}
+
+BoutEnd resumeBout(Game& game) {
+    return runFrameLoop(game);
+}
+
+}  // namespace zk

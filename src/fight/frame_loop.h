@@ -1,0 +1,36 @@
+#pragma once
+
+// The loop of frames of a bout and its action scheduler. runFrameLoop and startBout are in
+// fight/bout.h.
+
+#include <string_view>
+
+#include "fight/game.h"
+#include "fight/moves.h"
+
+namespace zk {
+
+// What the rest of a frame does after one key.
+enum class AfterKey : uint8_t {
+    Go,       // the frame goes on where the key was read
+    Resume,   // the pause menu's Continue: a new frame starts at once, without restoring page 0
+    NewGame,  // the pause menu left the bout for player entry
+    Exit,     // the pause menu left the bout for the exit screen
+};
+
+// Handles one key read during a bout: lowered in case, "p" opens the pause menu (when main
+// has set one), then the key command.
+AfterKey dispatchKey(Game& game, std::string_view key);
+
+// The scheduler: advances both frame counters and plays one step of each fighter's action.
+void stepActions(Game& game);
+
+// The standing figure at the fighter's column; leaves the cursor at row 20, column 1.
+void drawIdleFigure(Game& game, Player player);
+
+// The way back into a bout after the pause menu's Continue: frames from the top of a frame,
+// without restoring page 0 first. The frame loop itself takes this path by going back to its
+// top, not by calling this, so any number of pauses never deepens the stack.
+BoutEnd resumeBout(Game& game);
+
+}  // namespace zk

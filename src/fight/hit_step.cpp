@@ -1,0 +1,37 @@
+#include <cmath>
+
+#include "fight/moves.h"
+
+namespace zk {
+
+bool runHitStep(Game& game, Player attacker, const HitRule& rule) {
+    Fighter& self = fighterOf(game, attacker);
+    Fighter& other = fighterOf(game, attacker == Player::One ? Player::Two : Player::One);
+    // 16-bit game numbers: every stored result wraps as the original arithmetic did.
+    self.ep = static_cast<int16_t>(self.ep - rule.epCost);
+    // The reach is measured the same way for both attackers: player 2's column minus player 1's.
+    const int distance = game.match.fighters[1].column - game.match.fighters[0].column;
+    if (distance > rule.reach) {
+        return false;
+    }
+    const double r = static_cast<double>(randomUnit(game.console));
+    const int q = self.ep / 20;  // truncates toward zero, also for a negative EP
+    const auto damage = static_cast<int>(std::floor(r * rule.damageSpread + 5.0 + q));
+    other.hp = static_cast<int16_t>(other.hp - damage);
+    const double r2 = static_cast<double>(randomUnit(game.console));
+    const auto gain = static_cast<int>(std::floor(r2 * rule.epSpread + 5.0));
+    self.ep = static_cast<int16_t>(self.ep + gain);
+    self.hp = static_cast<int16_t>(self.hp + rule.hpGain);
+    return true;
+}
+
+void settleDaJue(Game& game, Player attacker) {
+    Fighter& self = fighterOf(game, attacker);
+    Fighter& other = fighterOf(game, attacker == Player::One ? Player::Two : Player::One);
+    other.hp = static_cast<int16_t>(other.hp - 50);
+    const double r = static_cast<double>(randomUnit(game.console));
+    self.ep = static_cast<int16_t>(self.ep + static_cast<int>(std::floor(r * 5.0 + 5.0)));
+    self.hp = static_cast<int16_t>(self.hp + 10);
+}
+
+}  // namespace zk

@@ -1,0 +1,72 @@
+#include "fight/speed.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zk {
+
+namespace {
+
+// Floor of a non-negative single-precision count, held in 64 bits; NaN counts as 0 and a
+// value past the 64-bit range as its largest value, so every loop built on it ends.
+uint64_t wholeCount(float value) {
+    if (!(value >= 1.0f)) {
+        return 0;
+    }
+    const double whole = std::floor(static_cast<double>(value));
+    if (whole >= 18446744073709551615.0) {
+        return std::numeric_limits<uint64_t>::max();
+    }
+    return static_cast<uint64_t>(whole);
+}
+
+}  // namespace
+
+float measureSpeed(Game& game) {
+    Console& console = game.console;
+    float last = clockSeconds(console);
+    float end = last + 5.0f;
+    int32_t count = 0;
+    for (;;) {
+        if (count < std::numeric_limits<int32_t>::max()) {
+            ++count;
+        }
+        const float now = clockSeconds(console);
+        // The clock starts again at 0 at midnight (or is set back): the end moves back by the
+        // same step, so the measurement still lasts 5 seconds of the clock's forward steps.
+        if (now < last) {
+            end -= last - now;
+        }
+        last = now;
+        if (now >= end) {
+            break;
+        }
+    }
+    return static_cast<float>(count);
+}
+
+uint64_t delayIterations(float k, float speedFactor) {
+    const float limit = k * speedFactor;
+    return wholeCount(limit);
+}
+
+uint64_t pollsPerFrame(float speedFactor) {
+    const uint64_t polls = wholeCount(speedFactor);
+    return polls == 0 ? 1 : polls;
+}
+
+void spinIterations(uint64_t n) {
+    for (uint64_t i = 1; i <= n; ++i) {
+        // The counter passes through a register the compiler must assume is read and
+        // written here, so the empty loop runs every iteration.
+        asm volatile("" : "+r"(i));
+    }
+}
+
+void delayUnits(Game& game, float k) {
+    // What was drawn before the pause is shown during it.
+    presentIfChanged(game.console);
+    spinIterations(delayIterations(k, game.match.speedFactor));
+}
+
+}  // namespace zk
