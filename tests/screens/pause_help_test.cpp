@@ -29,6 +29,7 @@ constexpr const char* pauseMenuText = R"(
 )";
 
 TEST(PauseMenu, EachChoiceGivesItsOutcome) {
+    ScratchDirectory directory;  // the load and save screens list it
     struct Case {
         std::vector<Key> keys;
         PauseOutcome expected;

@@ -193,6 +193,7 @@ TEST(ResultScreen, KeysBeforeAndDuringThePictureAreThrownAway) {
     EXPECT_THROW(runResultScreen(t.game), ScriptEnded);
     EXPECT_TRUE(showsRow(t.console, "BOB  IS THE WINNER!"));
     EXPECT_TRUE(t.platform.keyQueue().empty());
+    EXPECT_EQ(t.platform.polls(), 4u);  // each flush read one key, then found none
 }
 
 // After a load the text part judges the loaded HP: 250 * 250 wraps negative, so player 2 of
