@@ -145,6 +145,7 @@ bool PtySession::readOnce(int timeoutMs) {
         }
         return false;
     }
+    output_.append(buffer, static_cast<std::size_t>(n));
     screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     const std::string replies = screen_.takeReplies();
     if (!replies.empty()) {

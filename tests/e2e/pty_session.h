@@ -61,6 +61,8 @@ class PtySession {
     const VirtualTerminal& screen() const { return screen_; }
     std::string screenText() const;  // every row, trailing spaces removed, newline-joined
     pid_t pid() const { return pid_; }
+    // Every byte the program wrote, for a look when a test fails.
+    const std::string& output() const { return output_; }
 
   private:
     bool readOnce(int timeoutMs);
@@ -70,6 +72,7 @@ class PtySession {
     pid_t leader_ = -1;  // the session leader that waits for the program
     pid_t pid_ = -1;     // the program
     std::optional<int> status_;
+    std::string output_;
 };
 
 // Bytes a terminal sends for keys.

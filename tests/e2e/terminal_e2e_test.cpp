@@ -33,7 +33,18 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
+// The last bytes the program wrote, escapes made visible, for failure messages.
+std::string tail(const PtySession& session) {
+    const std::string& all = session.output();
+    std::string out;
+    for (const char c : all.substr(all.size() > 400 ? all.size() - 400 : 0)) {
+        out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+    }
+    return out;
+}
+
 void expectRestored(const PtySession& session) {
+    SCOPED_TRACE(tail(session));
     const termios modes = session.terminalModes();
     EXPECT_TRUE(modes.c_lflag & ECHO);
     EXPECT_TRUE(modes.c_lflag & ICANON);
@@ -133,6 +144,7 @@ TEST(TerminalE2e, GivenBackOnSigtermAndAfterSuspend) {
 
     probe.sendSignal(SIGTSTP);
     ASSERT_TRUE(probe.waitFor([&](const VirtualTerminal&) { return probe.stopped(); }, 10s));
+    probe.pump(200ms);  // what it wrote before it stopped
     expectRestored(probe);
     probe.sendSignal(SIGCONT);
     ASSERT_TRUE(probe.waitForText("PROBE READY", 10s)) << probe.screenText();
