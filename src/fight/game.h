@@ -17,6 +17,12 @@ enum class BoutEnd : uint8_t { KnockOut, NewGame, Exit };
 struct Game;
 struct FileLayer;  // saved-game file access; null means the system's own (savegame/)
 
+// Lets a test see every delay of a bout (the animations' pauses) without timing it.
+struct DelayObserver {
+    virtual ~DelayObserver() = default;
+    virtual void beforeDelay(float units) = 0;
+};
+
 // The pause menu lives with the screens, above the fight engine, so the frame loop reaches
 // it through this pointer, set by main.
 using PauseMenuRoutine = PauseOutcome (*)(Game& game);
@@ -28,6 +34,7 @@ struct Game {
     Match match;
     PauseMenuRoutine runPauseMenu = nullptr;
     FileLayer* files = nullptr;
+    DelayObserver* delayObserver = nullptr;
 };
 
 }  // namespace zk

@@ -64,6 +64,9 @@ void spinIterations(uint64_t n) {
 }
 
 void delayUnits(Game& game, float k) {
+    if (game.delayObserver != nullptr) {
+        game.delayObserver->beforeDelay(k);
+    }
     // What was drawn before the pause is shown during it.
     presentIfChanged(game.console);
     spinIterations(delayIterations(k, game.match.speedFactor));
