@@ -1,1 +1,108 @@
-// The whole game in a real pseudo-terminal.
+// The whole game in a real pseudo-terminal: what a player sees, and the terminal given back.
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "e2e/pty_session.h"
+
+namespace zk::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string freshDirectory(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("zk-game-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void expectRestored(const PtySession& session) {
+    const termios modes = session.terminalModes();
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ISIG);
+    EXPECT_FALSE(session.screen().altScreen());
+    EXPECT_TRUE(session.screen().cursorVisible());
+}
+
+// 80 x 24 is enough: row 25 is blank, so the 40 x 25 grid starts at the top, centred across.
+TEST(GameE2e, TitleScreenInBlueOnLightGrey) {
+    PtySession game(ZK_GAME_PATH, {24, 80, {{"COLORTERM", "truecolor"}}, freshDirectory("title")});
+    ASSERT_TRUE(game.waitForText("Loading...", 20s)) << game.screenText();
+    const VirtualTerminal& vt = game.screen();
+    EXPECT_EQ(vt.textBlock(0, 20, 5, 40), R"(
+
+
+          Z A R N   K E V O T
+
+             VER  2011(3.00)
+)");
+    EXPECT_EQ(vt.colorBlock(0, 20, 5, 40), R"(
+
+
+..........1.1.1.1...1.1.1.1.1
+
+.............111..1111111111
+)");
+    EXPECT_EQ(vt.rowText(17), std::string(20, ' ') + "               Loading...");
+    for (int row = 0; row < 24; ++row) {
+        for (const int column : {20, 39, 59}) {
+            ASSERT_EQ(vt.backgroundAt(row, column), 7) << row << "," << column;
+        }
+    }
+    EXPECT_EQ(vt.backgroundAt(0, 19), -1);
+    EXPECT_EQ(vt.backgroundAt(0, 60), -1);
+    ASSERT_TRUE(game.waitForText("GAME  START...", 20s)) << game.screenText();
+    EXPECT_EQ(vt.rowText(22), std::string(20, ' ') + "             GAME  START...");
+}
+
+// "4" pressed during the title is the main menu's choice: the exit screen follows.
+TEST(GameE2e, ExitFromTheMainMenuGivesTheTerminalBack) {
+    PtySession game(ZK_GAME_PATH, {25, 80, {}, freshDirectory("exit")});
+    ASSERT_TRUE(game.waitForText("Z A R N", 20s)) << game.screenText();
+    game.send(keys::letter('4'));
+    ASSERT_TRUE(game.waitForText("GAME  EXIT", 30s)) << game.screenText();
+    EXPECT_EQ(game.screen().rowText(21), std::string(20, ' ') + "              GAME  EXIT");
+    EXPECT_EQ(game.waitForExit(30s), 0);
+    expectRestored(game);
+}
+
+TEST(GameE2e, SigtermGivesTheTerminalBack) {
+    PtySession game(ZK_GAME_PATH, {25, 80, {}, freshDirectory("sigterm")});
+    ASSERT_TRUE(game.waitForText("Z A R N", 20s)) << game.screenText();
+    game.sendSignal(SIGTERM);
+    EXPECT_EQ(game.waitForExit(30s), -SIGTERM);
+    expectRestored(game);
+}
+
+TEST(GameE2e, MainMenuAfterTheTitle) {
+    PtySession game(ZK_GAME_PATH, {25, 80, {{"TERM", "xterm"}}, freshDirectory("menu")});
+    ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
+    EXPECT_EQ(game.screen().textBlock(0, 20, 11, 40), R"(
+
+           GAME MENU
+
+1.NEW GAME
+
+2.LOAD GAME
+
+3.HELP
+
+4.EXIT GAME
+
+)");
+    EXPECT_EQ(game.screen().backgroundAt(0, 20), 7);
+    EXPECT_EQ(game.screen().foregroundAt(3, 20), 1);
+    game.send(keys::letter('4'));
+    EXPECT_EQ(game.waitForExit(30s), 0);
+    expectRestored(game);
+}
+
+}  // namespace
+}  // namespace zk::e2e
