@@ -44,7 +44,7 @@ std::vector<std::string> childEnvironment(const SessionOptions& options) {
 }  // namespace
 
 PtySession::PtySession(const std::string& program, const SessionOptions& options)
-    : screen_(options.rows, options.columns) {
+    : screen_(options.rows, options.columns), kittyKeyboard_(options.kittyKeyboard) {
     // Everything the child needs is made before fork: after it only async-signal-safe calls.
     std::vector<std::string> env = childEnvironment(options);
     std::vector<char*> envp;
@@ -145,7 +145,11 @@ bool PtySession::readOnce(int timeoutMs) {
         }
         return false;
     }
-    output_.append(buffer, static_cast<std::size_t>(n));
+    const std::string_view chunk(buffer, static_cast<std::size_t>(n));
+    if (kittyKeyboard_ && chunk.find("\x1b[?u") != std::string_view::npos) {
+        send("\x1b[?0u");  // before the device attributes that libvterm answers
+    }
+    output_.append(chunk);
     screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     const std::string replies = screen_.takeReplies();
     if (!replies.empty()) {

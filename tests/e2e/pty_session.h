@@ -33,6 +33,8 @@ struct SessionOptions {
     // LANG=C.UTF-8 and the sanitizer options; an empty value removes the variable.
     std::vector<std::pair<std::string, std::string>> environment;
     std::string workingDirectory;  // empty: the current one
+    // Answer the kitty keyboard protocol query (flags 0) as a terminal that supports it would.
+    bool kittyKeyboard = false;
 };
 
 class PtySession {
@@ -71,6 +73,7 @@ class PtySession {
     int master_ = -1;
     pid_t leader_ = -1;  // the session leader that waits for the program
     pid_t pid_ = -1;     // the program
+    bool kittyKeyboard_ = false;
     std::optional<int> status_;
     std::string output_;
 };

@@ -1,5 +1,6 @@
 // A small program on the terminal platform alone, for end-to-end tests of the platform
-// without the game: it shows a fixed 40 x 25 picture and the number of keys read, logs every
+// without the game: it shows a fixed 40 x 25 picture, the number of keys read and of key-down
+// events, logs every
 // key to keys.txt in its working directory, rings the bell on "b" and ends on "q".
 
 #include <cstdio>
@@ -38,6 +39,8 @@ int main() {
     try {
         while (!done) {
             put(cells, 3, 1, "keys: " + std::to_string(count) + "   ", 15);
+            put(cells, 10, 1, "downs: " + std::to_string(terminal->keyQueue().keyDowns()) + "   ",
+                15);
             terminal->present(image);
             const uint64_t seen = terminal->keyQueue().keyDowns();
             terminal->waitForEvent(seen, zk::noDeadline);
