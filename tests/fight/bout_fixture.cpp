@@ -43,6 +43,20 @@ std::string rowsDump(const Console& console, int first, int last) {
     return rowsDump(console.pages[0], console.width, first, last);
 }
 
+std::vector<std::string> colorRowsOf(const PresentedImage& image) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < image.height; ++row) {
+        std::string line;
+        for (int column = 0; column < image.width; ++column) {
+            const Cell& cell = image.cells[static_cast<std::size_t>(row * image.width + column)];
+            line += cell.blank || cell.ch == ' ' ? '.' : "0123456789ABCDEF"[cell.color & 0x0F];
+        }
+        line.erase(line.find_last_not_of('.') + 1);
+        rows.push_back(line);
+    }
+    return rows;
+}
+
 std::string framesDump(const RecordingPlatform& platform, std::size_t from) {
     std::string text;
     for (std::size_t i = from; i < platform.shown.size(); ++i) {

@@ -40,6 +40,9 @@ struct BoutGame {
 std::string rowsDump(const std::vector<Cell>& cells, int width, int first, int last);
 std::string rowsDump(const Console& console, int first, int last);
 
+// Colour rows of a presented image, as colorRows gives them for a console.
+std::vector<std::string> colorRowsOf(const PresentedImage& image);
+
 // The rows a bout changes from frame to frame: the status block (4 to 7) and the arena (12 to
 // 19), for each presented image from `from` on, headed "frame N".
 std::string framesDump(const RecordingPlatform& platform, std::size_t from = 0);

@@ -438,3 +438,117 @@ TEST(Moves, OtherFrameNumbersDoNothing) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// Near the right edge player 2's DAO prints texts that do not fit on the rest of their row;
+// each moves whole to column 1 of the next row. At 35 the texts of frames 1 and 2 still fit.
+TEST(Player2Moves, DaoNearTheRightEdge) {
+    EXPECT_EQ(drawnFrames(player2Dao, 3, 20, 36), R"(
+frame 1:
+12|
+13|
+14|
+15|                                      __
+16|                                   ☺
+17| |__|                            \-|*||
+18|                                   | --
+19|                                  / \
+frame 2:
+12|
+13|
+14|
+15|
+16|                                   ☺ __
+17|                                 \-|*||_
+18|
+19|| |__|                            / \
+frame 3:
+12|
+13|
+14|
+15|
+16|                                 _ ☺
+17|
+18||_||-\                             |
+19|                                  / \
+)");
+    EXPECT_EQ(drawnFrames(player2Dao, 3, 20, 35), R"(
+frame 1:
+12|
+13|
+14|
+15|                                     __
+16|                                  ☺ |__|
+17|                                \-|*||
+18|                                  | --
+19|                                 / \
+frame 2:
+12|
+13|
+14|
+15|
+16|                                  ☺ __
+17|                                \-|*||_
+18|                                  | |__|
+19|                                 / \
+frame 3:
+12|
+13|
+14|
+15|
+16|                                _ ☺
+17|
+18||_||-\                            |
+19|                                 / \
+)");
+}
+
+// At columns 4 and 5 player 1's DAO starts pieces left of the screen: the part on the screen
+// is drawn from column 1, and the head after it lands in its own column.
+TEST(Player1Moves, DaoAtTheLeftEdge) {
+    EXPECT_EQ(drawnFrames(player1Dao, 2, 5, 20), R"(
+frame 1:
+12|
+13|
+14|
+15|__
+16|__| ☺
+17| ||*|-/
+18| -- |
+19|   / \
+frame 2:
+12|
+13|
+14|
+15|
+16| __ ☺
+17| _||*|-/
+18|__| |
+19|   / \
+)");
+    EXPECT_EQ(drawnFrames(player1Dao, 2, 4, 20), R"(
+frame 1:
+12|
+13|
+14|
+15|_
+16|_| ☺
+17|||*|-/
+18|-- |
+19|  / \
+frame 2:
+12|
+13|
+14|
+15|
+16|__ ☺
+17|_||*|-/
+18|_| |
+19|  / \
+)");
+}
+
+}  // namespace
+}  // namespace zk
