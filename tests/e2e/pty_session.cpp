@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,8 @@ PtySession::PtySession(const std::string& program, const SessionOptions& options
         close(pidPipe[0]);
         const pid_t job = fork();
         if (job == 0) {
+            const rlimit noCore{0, 0};  // a crash signal in a test leaves no core file
+            setrlimit(RLIMIT_CORE, &noCore);
             signal(SIGTTOU, SIG_IGN);
             setpgid(0, 0);
             tcsetpgrp(STDIN_FILENO, getpid());

@@ -189,6 +189,18 @@ TEST(TerminalE2e, GivenBackOnSigtermAndAfterSuspend) {
     expectRestored(probe);
 }
 
+// Ending and crash signals: the terminal is given back, then the signal takes its course.
+TEST(TerminalE2e, GivenBackOnEverySignalThatEndsTheProgram) {
+    for (const int sig : {SIGINT, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        PtySession probe(ZK_PROBE_PATH, {25, 80, {}, freshDirectory("signal")});
+        ASSERT_TRUE(probe.waitForText("keys: 0", 10s)) << sig << probe.screenText();
+        probe.sendSignal(sig);
+        EXPECT_EQ(probe.waitForExit(20s), -sig) << sig;
+        SCOPED_TRACE(sig);
+        expectRestored(probe);
+    }
+}
+
 TEST(TerminalE2e, TooSmallNoticeAndFullRepaint) {
     PtySession probe(ZK_PROBE_PATH, {24, 80, {}, freshDirectory("resize")});
     // Row 25 holds nothing visible, so 24 rows are enough; the grid starts at the top.

@@ -208,10 +208,12 @@ class RealTerminal final : public TerminalPlatform {
         prepared_.wakeWrite = wakePipe_[1];
         readSize();
 
-        tcsetattr(prepared_.inFd, TCSAFLUSH, &prepared_.raw);
-        prepared_.state.store(Taken);
+        // The handlers are in place before the terminal changes, so no signal finds it taken
+        // without a way back.
         signalTarget.store(&prepared_);
         installHandlers();
+        prepared_.state.store(Taken);
+        tcsetattr(prepared_.inFd, TCSAFLUSH, &prepared_.raw);
         writeAll(prepared_.outFd, enterSequence);
 
         reader_.emplace(prepared_.inFd, wakePipe_[0], queue_, traits_.utf8);
