@@ -81,6 +81,25 @@ TEST(GameE2e, SigtermGivesTheTerminalBack) {
     expectRestored(game);
 }
 
+// Where the terminal reports modifier keys, Shift alone ends the title's two-second wait and
+// leaves nothing for the menu to read; the menu then takes "4" as the protocol sends it.
+TEST(GameE2e, ShiftAloneEndsAWaitWithTheKeyboardProtocol) {
+    SessionOptions options{25, 80, {}, freshDirectory("kitty")};
+    options.kittyKeyboard = true;
+    PtySession game(ZK_GAME_PATH, options);
+    ASSERT_TRUE(game.waitForText("GAME  START...", 20s)) << game.screenText();
+    game.send("\x1b[57441u\x1b[57441;2:3u");  // left Shift down and up
+    // Well inside the 2 s the wait would last without it.
+    EXPECT_TRUE(game.waitForText("GAME MENU", 1500ms)) << game.screenText();
+    game.pump(300ms);
+    EXPECT_NE(game.screenText().find("4.EXIT GAME"), std::string::npos) << game.screenText();
+    game.send("\x1b[52u\x1b[52;1:3u");  // "4" down and up
+    ASSERT_TRUE(game.waitForText("GAME  EXIT", 30s)) << game.screenText();
+    EXPECT_EQ(game.waitForExit(30s), 0);
+    EXPECT_NE(game.output().rfind("\x1b[<1u"), std::string::npos);
+    expectRestored(game);
+}
+
 TEST(GameE2e, MainMenuAfterTheTitle) {
     PtySession game(ZK_GAME_PATH, {25, 80, {{"TERM", "xterm"}}, freshDirectory("menu")});
     ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();

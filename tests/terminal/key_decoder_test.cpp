@@ -125,6 +125,8 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
         {"alt split", {{"\x1b", 0}, {"x", 29}}, "[45]"},
         {"esc then a late letter is two keys", {{"\x1b", 0}, {"x", 31}}, "#27 x"},
         {"late rest of a sequence is keys", {{"\x1b", 0}, {"[A", 100}}, "#27 [ A"},
+        {"alt+O is not a sequence start once the time is up", {{"\x1bO", 0}}, "[24]"},
+        {"a sequence cut short by the timeout", {{"\x1b[1;", 0}, {"x", 40}}, "#27 [ 1 ; x"},
         {"kitty event split", {{"\x1b[97;", 0}, {"1:1u", 2}}, "a"},
     };
     for (const DecodeCase& c : cases) {

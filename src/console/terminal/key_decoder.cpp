@@ -393,6 +393,11 @@ std::size_t decodeOne(const KeyDecoder& decoder, std::string_view s, bool comple
             return 1;
         }
         const char c = s[1];
+        if (complete && s.size() == 2 && (c == '[' || c == 'O')) {  // Alt+[ or Alt+O after all
+            const auto alt = altKey(static_cast<char32_t>(c));
+            out.push_back(alt ? *alt : keyDownEvent());
+            return 2;
+        }
         if (c == '[') {
             if (s.size() >= 3 && s[2] == '[') {  // Linux console F1..F5: CSI [ A..E
                 if (s.size() == 3) {
