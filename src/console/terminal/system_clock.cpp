@@ -4,13 +4,39 @@
 
 namespace zk {
 
+namespace {
+
+TimeOfDay localTimeOf(time_t second) {
+    tm local{};
+    localtime_r(&second, &local);
+    return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, 0};
+}
+
+int hundredthsOf(const timespec& now) {
+    return static_cast<int>(now.tv_nsec / 10'000'000);
+}
+
+}  // namespace
+
 TimeOfDay readTimeOfDay() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
-                     static_cast<int>(now.tv_nsec / 10'000'000)};
+    TimeOfDay time = localTimeOf(now.tv_sec);
+    time.hundredths = hundredthsOf(now);
+    return time;
+}
+
+TimeOfDay readTimeOfDay(LocalTimeCache& cache) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto second = static_cast<int64_t>(now.tv_sec);
+    if (second != cache.second) {
+        cache.local = localTimeOf(now.tv_sec);
+        cache.second = second;
+    }
+    TimeOfDay time = cache.local;
+    time.hundredths = hundredthsOf(now);
+    return time;
 }
 
 uint64_t readTicks() {

@@ -10,6 +10,15 @@ namespace zk {
 // so their cost sets the pace of a bout.
 TimeOfDay readTimeOfDay();
 
+// The same read with the local-time conversion done once per second of the real-time clock
+// (only then can hours, minutes or seconds change, a zone's change of offset included), so
+// each call costs one clock read. The platform keeps the cache for as long as it reads.
+struct LocalTimeCache {
+    int64_t second = INT64_MIN;  // the clock's second the fields below belong to
+    TimeOfDay local;
+};
+TimeOfDay readTimeOfDay(LocalTimeCache& cache);
+
 // The PC timer tick, 18.2 per second, from a monotonic clock (origin: first call's epoch).
 uint64_t readTicks();
 
