@@ -56,6 +56,7 @@ PtySession::PtySession(const std::string& program, const SessionOptions& options
     std::string path = program;
     char* argv[] = {path.data(), nullptr};
     const std::string dir = options.workingDirectory;
+    const bool ignoreHangup = options.ignoreHangup;
 
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
@@ -73,10 +74,12 @@ PtySession::PtySession(const std::string& program, const SessionOptions& options
     }
     if (leader_ == 0) {
         close(pidPipe[0]);
+        signal(SIGHUP, SIG_IGN);  // the leader outlives a hang-up to report the program's end
         const pid_t job = fork();
         if (job == 0) {
             const rlimit noCore{0, 0};  // a crash signal in a test leaves no core file
             setrlimit(RLIMIT_CORE, &noCore);
+            signal(SIGHUP, ignoreHangup ? SIG_IGN : SIG_DFL);
             signal(SIGTTOU, SIG_IGN);
             setpgid(0, 0);
             tcsetpgrp(STDIN_FILENO, getpid());
@@ -115,7 +118,9 @@ PtySession::~PtySession() {
         int status = 0;
         waitpid(leader_, &status, 0);
     }
-    close(master_);
+    if (master_ >= 0) {
+        close(master_);
+    }
 }
 
 void PtySession::send(std::string_view bytes) {
@@ -198,6 +203,11 @@ void PtySession::resize(int rows, int columns) {
 
 void PtySession::sendSignal(int sig) {
     kill(pid_, sig);
+}
+
+void PtySession::hangUp() {
+    close(master_);
+    master_ = -1;
 }
 
 bool PtySession::stopped() const {

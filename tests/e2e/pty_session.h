@@ -35,6 +35,8 @@ struct SessionOptions {
     std::string workingDirectory;  // empty: the current one
     // Answer the kitty keyboard protocol query (flags 0) as a terminal that supports it would.
     bool kittyKeyboard = false;
+    // Start the program with SIGHUP ignored, as nohup does, to see it end on a hang-up alone.
+    bool ignoreHangup = false;
 };
 
 class PtySession {
@@ -53,6 +55,9 @@ class PtySession {
 
     void resize(int rows, int columns);
     void sendSignal(int sig);
+    // Closes the terminal's other end, as when its window goes away. The screen keeps what it
+    // showed last; the terminal's modes can no longer be read.
+    void hangUp();
     // Whether the program is stopped (by SIGTSTP, SIGSTOP), from /proc.
     bool stopped() const;
     // The exit status, or minus the signal that ended the program; nullopt on timeout.

@@ -201,6 +201,18 @@ TEST(TerminalE2e, GivenBackOnEverySignalThatEndsTheProgram) {
     }
 }
 
+// With SIGHUP ignored, the end of input alone ends the wait for a key, and the program.
+TEST(TerminalE2e, HangUpEndsTheProgram) {
+    const std::string dir = freshDirectory("hangup");
+    SessionOptions options{25, 80, {}, dir};
+    options.ignoreHangup = true;
+    PtySession probe(ZK_PROBE_PATH, options);
+    ASSERT_TRUE(probe.waitForText("keys: 0", 10s)) << probe.screenText();
+    probe.hangUp();
+    EXPECT_EQ(probe.waitForExit(20s), 0);
+    EXPECT_EQ(readFile(dir + "/keys.txt"), "closed\n");
+}
+
 TEST(TerminalE2e, TooSmallNoticeAndFullRepaint) {
     PtySession probe(ZK_PROBE_PATH, {24, 80, {}, freshDirectory("resize")});
     // Row 25 holds nothing visible, so 24 rows are enough; the grid starts at the top.

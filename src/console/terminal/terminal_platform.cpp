@@ -343,7 +343,11 @@ class RealTerminal final : public TerminalPlatform {
         action.sa_handler = onEndSignal;
         action.sa_flags = SA_RESTART;
         for (const int sig : endSignals) {
-            sigaction(sig, &action, &previous_[i++]);
+            sigaction(sig, nullptr, &previous_[i]);
+            // A signal ignored by whoever started the game (nohup, a background job) stays so.
+            if (previous_[i++].sa_handler != SIG_IGN) {
+                sigaction(sig, &action, nullptr);
+            }
         }
         action.sa_flags = SA_RESTART | SA_RESETHAND;
         for (const int sig : crashSignals) {
