@@ -220,14 +220,14 @@ TEST(TerminalE2e, TooSmallNoticeAndFullRepaint) {
     EXPECT_EQ(probe.screen().rowText(0), std::string(20, ' ') + "PROBE READY");
 
     probe.send("r");  // something on row 25
-    ASSERT_TRUE(probe.waitForText("Please make the terminal at least 11 x 25", 10s))
+    ASSERT_TRUE(probe.waitForText("Please make the terminal at least 40 x 25", 10s))
         << probe.screenText();
     probe.send("c");
     ASSERT_TRUE(probe.waitForText("PROBE READY", 10s)) << probe.screenText();
 
     probe.resize(5, 10);
     ASSERT_TRUE(
-        probe.waitFor([](const VirtualTerminal& vt) { return vt.rowText(0) == "11x10"; }, 10s))
+        probe.waitFor([](const VirtualTerminal& vt) { return vt.rowText(0) == "40x10"; }, 10s))
         << probe.screenText();
     probe.resize(25, 60);
     ASSERT_TRUE(probe.waitForText("keys: 2", 10s)) << probe.screenText();

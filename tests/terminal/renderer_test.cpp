@@ -97,7 +97,7 @@ TEST(Renderer, FramesAsBytes) {
            framed(std::string(clear) + "\x1b[1;1H\x1b[97;40mab \x1b[2;1H   ")}}},
         {"too small: a notice, then everything again",
          ansi,
-         {{page(4, {"ab", "  ", "c "}), 6, 2, framed(std::string(clear) + "\x1b[1;1H" + "2x3   ")},
+         {{page(4, {"ab", "  ", "c "}), 6, 2, framed(std::string(clear) + "\x1b[1;1H" + "4x3   ")},
           {page(4, {"ab", "  ", "c "}), 6, 2, ""},
           {page(4, {"ab", "  ", "c "}), 50, 3,
            framed(std::string(clear) + "\x1b[1;24H\x1b[97;40mab  \x1b[2;24H    \x1b[3;24Hc   ")}}},

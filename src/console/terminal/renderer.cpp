@@ -170,7 +170,10 @@ std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int colum
     const bool sizeChanged = shown.columns != columns || shown.rows != rows ||
                              shown.width != width || shown.height != height;
     if (usedRows > rows || usedColumns > columns) {
-        std::string notice = tooSmallNotice(usedColumns, usedRows, columns);
+        // Ask for the whole width of the grid, and for the rows down to the last one in use.
+        const int neededColumns = usedColumns > columns ? width : std::min(width, columns);
+        const int neededRows = usedRows > rows ? usedRows : std::min(height, rows);
+        std::string notice = tooSmallNotice(neededColumns, neededRows, columns);
         if (!sizeChanged && shown.notice == notice) {
             return {};
         }
