@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/terminal/system_clock.h"
+#include "fight/frame_loop.h"
 #include "fight/game.h"
 #include "fight/speed.h"
 
@@ -33,7 +34,7 @@ class ClockOnlyPlatform : public zk::Platform {
     zk::LocalTimeCache clock_;
 };
 
-constexpr uint64_t spinBatch = 1'000'000;
+constexpr uint64_t batch = 1'000'000;
 
 void clockRead(benchmark::State& state) {
     ClockOnlyPlatform platform;
@@ -44,25 +45,22 @@ void clockRead(benchmark::State& state) {
 }
 BENCHMARK(clockRead);
 
-// The polling loop of an action frame, one poll per benchmark iteration.
+// The polling loop of an action frame on an empty queue, a batch of polls per benchmark
+// iteration.
 void emptyPoll(benchmark::State& state) {
     ClockOnlyPlatform platform;
     zk::Console console{platform};
-    uint64_t keys = 0;
+    zk::Game game{console};
     for (auto _ : state) {
-        const std::string key = zk::pollKey(console);
-        if (!key.empty()) {
-            ++keys;
-        }
+        benchmark::DoNotOptimize(zk::runPolls(game, batch));
     }
-    benchmark::DoNotOptimize(keys);
 }
 BENCHMARK(emptyPoll);
 
 // Empty delay iterations, a batch per benchmark iteration.
 void delayIteration(benchmark::State& state) {
     for (auto _ : state) {
-        zk::spinIterations(spinBatch);
+        zk::spinIterations(batch);
     }
 }
 BENCHMARK(delayIteration);
@@ -104,8 +102,8 @@ int main(int argc, char** argv) {
         return 0;  // a filter left some cost out
     }
     const double clockNs = reporter.costs["clockRead"];
-    const double pollNs = reporter.costs["emptyPoll"];
-    const double iterationNs = reporter.costs["delayIteration"] / static_cast<double>(spinBatch);
+    const double pollNs = reporter.costs["emptyPoll"] / static_cast<double>(batch);
+    const double iterationNs = reporter.costs["delayIteration"] / static_cast<double>(batch);
     const auto speedFactor = static_cast<float>(std::floor(5e9 / clockNs));
     const double frameMs = static_cast<double>(zk::pollsPerFrame(speedFactor)) * pollNs / 1e6;
     const double unitMs =

@@ -123,17 +123,7 @@ FrameEnd runFrame(Game& game) {
     }
     stepActions(game);
     // The polls are the frame's clock: every one is a real look at the keyboard.
-    const uint64_t polls = pollsPerFrame(game.match.speedFactor);
-    for (uint64_t i = 0; i < polls; ++i) {
-        const std::string key = pollKey(console);
-        if (!key.empty()) {
-            const AfterKey after = dispatchKey(game, key);
-            if (after != AfterKey::Go) {
-                return frameEndOf(after);
-            }
-        }
-    }
-    return FrameEnd::Done;
+    return frameEndOf(runPolls(game, pollsPerFrame(game.match.speedFactor)));
 }
 
 }  // namespace
@@ -153,6 +143,20 @@ AfterKey dispatchKey(Game& game, std::string_view key) {
         }
     }
     applyKeyCommand(game.match, lowered);
+    return AfterKey::Go;
+}
+
+AfterKey runPolls(Game& game, uint64_t polls) {
+    Console& console = game.console;
+    for (uint64_t i = 0; i < polls; ++i) {
+        const std::string key = pollKey(console);
+        if (!key.empty()) {
+            const AfterKey after = dispatchKey(game, key);
+            if (after != AfterKey::Go) {
+                return after;
+            }
+        }
+    }
     return AfterKey::Go;
 }
 

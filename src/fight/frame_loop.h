@@ -22,6 +22,10 @@ enum class AfterKey : uint8_t {
 // has set one), then the key command.
 AfterKey dispatchKey(Game& game, std::string_view key);
 
+// The polls of an action frame: `polls` real looks at the keyboard, each key dispatched at
+// once. Stops early when a key ends the frame (the pause menu's Continue, NewGame or Exit).
+AfterKey runPolls(Game& game, uint64_t polls);
+
 // The scheduler: advances both frame counters and plays one step of each fighter's action.
 void stepActions(Game& game);
 
