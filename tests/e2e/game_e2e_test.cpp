@@ -118,6 +118,17 @@ TEST(GameE2e, MainMenuAfterTheTitle) {
 )");
     EXPECT_EQ(game.screen().backgroundAt(0, 20), 7);
     EXPECT_EQ(game.screen().foregroundAt(3, 20), 1);
+
+    // Too small for the menu, then large again: the notice, then the whole menu centred.
+    game.resize(8, 15);
+    ASSERT_TRUE(
+        game.waitFor([](const VirtualTerminal& vt) { return vt.rowText(0) == "40x10"; }, 10s))
+        << game.screenText();
+    game.resize(30, 100);
+    ASSERT_TRUE(game.waitForText("4.EXIT GAME", 10s)) << game.screenText();
+    EXPECT_EQ(game.screen().rowText(3 + 2), std::string(30, ' ') + "1.NEW GAME");
+    EXPECT_EQ(game.screen().backgroundAt(27, 30), -1);  // below the grid
+    EXPECT_EQ(game.screen().backgroundAt(26, 69), 7);
     game.send(keys::letter('4'));
     EXPECT_EQ(game.waitForExit(30s), 0);
     expectRestored(game);
