@@ -483,6 +483,22 @@ TEST(FrameLoop, KnockOutIsAnsweredAtTheNextFrameTop) {
     EXPECT_EQ(screenDump(t.console, 0), screenDump(t.console, 1));
 }
 
+// A move's cost may leave EP below 0 for the rest of its frame; the next frame's top sets it
+// to 0 before the status block shows it.
+TEST(FrameLoop, NegativeEpIsSetToZeroAtTheNextFrameTop) {
+    BoutGame t;
+    setUpBout(t, 5, 30);
+    Fighter& p1 = t.game.match.fighters[0];
+    p1.ep = 5;
+    p1.action = Action::Jian;
+    p1.frameCounter = 3;
+    EXPECT_THROW(runFrameLoop(t.game), ScriptEnded);
+    EXPECT_EQ(p1.ep, 0);
+    ASSERT_EQ(t.platform.shown.size(), 3u);
+    EXPECT_EQ(rowsDump(t.platform.shown[1].cells, 40, 6, 6),
+              "\n06|  EP: 0                 EP: 100\n");
+}
+
 // A standing fighter's counter climbs through the other's action frames and is held at the
 // top of the 16-bit range.
 TEST(Scheduler, CountersAdvanceInEveryActionFrameAndHoldAtTheTop) {
