@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "fight/bout.h"
-
 namespace zk {
 
 namespace {
@@ -85,26 +83,6 @@ void drawStatusBlock(Game& game) {
     drawBar(console, 3, p1.ep, 14, mediumShade);
     drawBar(console, 25, p2.ep, 14, mediumShade);
     setColor(console, 1);
-}
-
-BoutEnd startBout(Game& game) {
-    Match& match = game.match;
-    match.kills = static_cast<int16_t>(match.kills + 1);
-    match.fighters[0].column = 5;
-    match.fighters[1].column = 30;
-    for (Fighter& fighter : match.fighters) {
-        fighter.hp = 300;
-    }
-    for (Fighter& fighter : match.fighters) {
-        fighter.ep = 100;
-    }
-    for (Fighter& fighter : match.fighters) {
-        fighter.action = Action::None;
-        fighter.frameCounter = 0;
-    }
-    reseedRandom(game.console, static_cast<double>(clockSeconds(game.console)));
-    drawBoutScreen(game);
-    return runFrameLoop(game);
 }
 
 }  // namespace zk
