@@ -50,10 +50,11 @@ void runGame(Game& game) {
     runScreens(game, runTitleScreen(game));
 }
 
-ProgramEnd runProgram(Platform& platform) {
+ProgramEnd runProgram(Platform& platform, FileLayer* files) {
     Console console(platform);
     Game game(console);
     game.runPauseMenu = runPauseMenu;
+    game.files = files;
     // The handler is in place before the first screen operation, so a display that cannot
     // show GameMode already ends on the error screen.
     try {

@@ -25,7 +25,8 @@ enum class ProgramEnd : uint8_t {
 };
 
 // The program entry on a platform: failure handler, display settings, the game. main runs it
-// on the terminal; tests run it on the scripted platform.
-ProgramEnd runProgram(Platform& platform);
+// on the terminal; tests run it on the scripted platform, and may put a file layer of their
+// own under the saved games (null: the system's).
+ProgramEnd runProgram(Platform& platform, FileLayer* files = nullptr);
 
 }  // namespace zk
