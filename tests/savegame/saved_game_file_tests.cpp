@@ -214,7 +214,7 @@ TEST_F(SavedGameFiles, LoadFillsTheMatchFromTheFile) {
          0,
          untouched,
          {}},
-        {"a missing file is created empty", {}, "new", 0, untouched, Tree{{"NEW.ZKF", file("")}}},
+        {"a missing file is created empty", {}, "new", 0, untouched, Tree{{"NEW.ZKF", file("", 0640)}}},
         {"from a directory named with a backslash",
          {{"SUB", directory()}, {"SUB/SLOT1.ZKF", file(test::savedImage())}},
          "sub\\slot1",
