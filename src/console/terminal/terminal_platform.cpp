@@ -139,9 +139,16 @@ void onContinue(int) {
     const int savedErrno = errno;
     if (PreparedTerminal* t = signalTarget.load()) {
         int expected = Stopped;
-        // After a stop by anyone, the terminal may have been changed under us: take it again.
-        if (t->state.compare_exchange_strong(expected, Taken) || expected == Taken) {
+        if (t->state.compare_exchange_strong(expected, Taken)) {
             takeAgain(*t);
+            t->repaint.store(true);
+            wake(*t);
+        } else if (expected == Taken) {
+            // Stopped by someone else (SIGSTOP), or taken back already by the stop handler on
+            // another thread: the modes may have been changed meanwhile, the screen with them.
+            // The entering bytes are not sent twice: a second alternate-screen switch would
+            // save the hidden cursor as the one to give back.
+            tcsetattr(t->inFd, TCSANOW, &t->raw);  // keys typed before it stay to be read
             t->repaint.store(true);
             wake(*t);
         }
