@@ -319,6 +319,7 @@ TEST_F(ProgramFaults, EveryFileFailureEndsOnTheErrorScreenAndKeepsTheSavedGames)
         // A child that is not root must still reach the directory.
         ::chmod(".", 0777);
         FailingCall failing{c.obstacle.fault};
+        const int descriptors = test::openDescriptorCount();
         RunResult result;
         {
             const LockHolder holder{"SLOT1.ZKF", c.obstacle.lock};
@@ -328,8 +329,9 @@ TEST_F(ProgramFaults, EveryFileFailureEndsOnTheErrorScreenAndKeepsTheSavedGames)
         EXPECT_EQ(result.end, static_cast<int>(ProgramEnd::Failed));
         EXPECT_EQ(result.screen, errorScreen(c.code));
         EXPECT_EQ(result.colors, paint(errorScreen(c.code), '4'));
-        // The error screen read one key and the program ended with it.
+        // The error screen read one key and the program ended with it, every file closed.
         EXPECT_EQ(result.keysLeft, "y");
+        EXPECT_EQ(test::openDescriptorCount(), descriptors);
         ::chmod(".", 0700);
         EXPECT_EQ(test::currentTree(), c.before);
     }
