@@ -1,0 +1,132 @@
+// The line editor fed key sequences, and the line parser fed raw lines.
+//
+// Input: a setup byte (bit 0: HelpMode, bit 1: start in the pending column), the start row
+// and column, a prompt length and the prompt, then keys: a byte 0 and the scan code after it
+// make a key without a character code, any other byte is a character key. Enter, Esc and
+// Enter follow, so the line always ends, also after a "Redo from start".
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/errors.h"
+#include "console/line_value.h"
+#include "fuzz_input.h"
+#include "support/scripted_platform.h"
+
+namespace zk {
+namespace {
+
+using fuzz::check;
+
+// Keys that edit the line and so can never land in it, nor can the codes the console keeps
+// out of a typed line.
+bool neverTyped(unsigned char c) {
+    switch (c) {
+        case 0:
+        case 2:
+        case 3:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 18:
+        case 21:
+        case 27:
+        case 28:
+        case 29:
+        case 30:
+        case 31:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void checkConsole(const Console& console, ScreenMode mode) {
+    check(console.mode == mode, "the mode stays");
+    const bool game = mode == ScreenMode::GameMode;
+    check(console.width == (game ? 40 : 80) && console.height == (game ? 25 : 30), "W x H");
+    check(console.pages.size() == (game ? 2u : 1u), "page count");
+    for (const auto& page : console.pages) {
+        check(page.size() == static_cast<std::size_t>(console.width * console.height), "page size");
+    }
+    check(console.row >= 1 && console.row <= console.height, "cursor row within 1..H");
+    check(console.column >= 1 && console.column <= console.width + 1,
+          "cursor column within 1..W+1");
+    check(!console.editMark, "no edit mark after the line");
+}
+
+void fuzzInputLine(fuzz::ByteReader& in) {
+    ScriptedPlatform platform;
+    Console console{platform};
+    const uint8_t setup = in.byte();
+    const ScreenMode mode = (setup & 1) ? ScreenMode::HelpMode : ScreenMode::GameMode;
+    setScreenMode(console, mode);
+    const auto row = static_cast<int16_t>(1 + in.byte() % console.height);
+    const auto column = static_cast<int16_t>(1 + in.byte() % console.width);
+    if (setup & 2) {
+        locate(console, row, console.width);
+        printItem(console, "x", Separator::Semicolon);  // leaves the pending column
+    } else {
+        locate(console, row, column);
+    }
+    const std::string prompt{in.text(in.byte() % 48)};
+
+    std::size_t queued = 0;
+    while (!in.done() && queued + 3 < KeyQueue::capacity) {
+        const uint8_t b = in.byte();
+        platform.pressKey(b == 0 ? Key{0, in.byte()} : Key{b, 0});
+        ++queued;
+    }
+    platform.pressKeys({key::enter, key::esc, key::enter});
+
+    try {
+        const std::string line = inputLine(console, prompt);
+        check(line.size() <= 255, "a line of at most 255 characters");
+        for (const char c : line) {
+            check(!neverTyped(static_cast<unsigned char>(c)), "no editing key in the line");
+        }
+    } catch (const BreakRequested&) {
+        check(platform.keyQueue().empty(), "a break empties the key queue");
+    } catch (const ScriptEnded&) {
+        check(false, "inputLine returns once Enter, Esc and Enter are typed");
+    }
+    checkConsole(console, mode);
+}
+
+void fuzzParseLineValue(std::string_view line) {
+    const auto value = parseLineValue(line);
+    const std::size_t start = line.find_first_not_of(" \t\n");
+    const bool quoted = start != std::string_view::npos && line[start] == '"';
+    if (!value) {
+        check(quoted || line.find(',') != std::string_view::npos, "refused only for a comma");
+        return;
+    }
+    check(line.find(*value) != std::string_view::npos, "the value is part of the line");
+    if (quoted) {
+        check(value->find('"') == std::string::npos, "a quoted value holds no quote");
+    } else {
+        check(value->find(',') == std::string::npos, "an unquoted value holds no comma");
+        check(value->empty() || (value->back() != ' ' && value->front() != ' '),
+              "an unquoted value is trimmed");
+    }
+}
+
+}  // namespace
+}  // namespace zk
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    zk::fuzz::ByteReader in{data, size};
+    zk::fuzzInputLine(in);
+    zk::fuzzParseLineValue({reinterpret_cast<const char*>(data), size});
+    return 0;
+}
