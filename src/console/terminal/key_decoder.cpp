@@ -182,6 +182,10 @@ std::size_t decodeOne(const KeyDecoder& decoder, std::string_view s, bool comple
                 mods = (s[i] - '0') - 1;
                 ++i;
             }
+            if (i > 3) {  // one modifier digit at most: this was Alt+O and typed digits
+                out.push_back(*altKey('O'));
+                return 2;
+            }
             if (i == s.size()) {
                 if (complete) {
                     out.push_back(keyEvent(code::esc));
@@ -232,6 +236,12 @@ std::size_t decodeOne(const KeyDecoder& decoder, std::string_view s, bool comple
     char32_t cp = b & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
     for (int i = 1; i < length; ++i) {
         cp = (cp << 6) | (static_cast<uint8_t>(s[static_cast<std::size_t>(i)]) & 0x3Fu);
+    }
+    // An overlong form (NUL as three bytes) or a surrogate is no character.
+    constexpr std::array<char32_t, 5> shortest{0, 0, 0x80, 0x800, 0x10000};
+    if (cp < shortest[static_cast<std::size_t>(length)] || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return static_cast<std::size_t>(length);
     }
     if (const auto key = characterKey(cp)) {
         out.push_back(*key);

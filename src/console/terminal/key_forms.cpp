@@ -80,6 +80,9 @@ std::optional<InputEvent> altKey(char32_t c) {
 }
 
 std::optional<InputEvent> characterKey(char32_t c) {
+    if (c == 0) {  // character 0 with scan 0 would be Ctrl+Break
+        return std::nullopt;
+    }
     if (c < 128) {
         return keyEvent(static_cast<uint8_t>(c));
     }

@@ -23,6 +23,9 @@ char32_t usShifted(char32_t c) {
 
 void kittyKey(const CsiParams& p, int mods, int type, std::vector<InputEvent>& out) {
     const int code = p.get(0, 0, 0);
+    if (code <= 0) {  // no key (xterm's restore-cursor form): never character 0, Ctrl+Break
+        return;
+    }
     const bool press = type == 1;
     // Modifier and lock keys alone: the wait they end is the only thing they do.
     if ((code >= 57441 && code <= 57454) || (code >= 57358 && code <= 57360) || code == 57363) {
