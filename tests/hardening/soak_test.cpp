@@ -19,6 +19,19 @@
 #include "support/screen_dump.h"
 #include "support/scripted_platform.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZK_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZK_SOAK_ASAN 1
+#endif
+#endif
+
+#ifdef ZK_SOAK_ASAN
+// From the sanitizer runtime; g++ ships no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace zk {
 namespace {
 
@@ -36,10 +49,14 @@ long peakResidentKiB() {
     return usage.ru_maxrss;
 }
 
-// Bytes handed out by malloc and not yet freed (0 where the allocator does not say, as
-// under AddressSanitizer).
+// Bytes handed out by malloc and not yet freed. AddressSanitizer keeps freed blocks in its
+// quarantine, so its RSS grows regardless; its own count leaves them out.
 std::size_t heapInUse() {
+#ifdef ZK_SOAK_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
     return mallinfo2().uordblks;
+#endif
 }
 
 // One fighter's keys: the special move, a step towards the other, the punch.
@@ -254,7 +271,7 @@ TEST(Soak, TenThousandBoutsAndAThousandNewGames) {
     // Screens hand over through the screen loop, so the last bouts wait no deeper than the
     // first ones did.
     EXPECT_LE(player.late.most, player.early.most);
-    // Nothing piles up from bout to bout (where the allocator tells).
+    // Nothing piles up from bout to bout.
     EXPECT_LE(player.heapAtEnd, player.heapAtWarmth + 64 * 1024);
 
     std::printf(
@@ -267,13 +284,13 @@ TEST(Soak, TenThousandBoutsAndAThousandNewGames) {
         "100 bouts, %zu in the last 100\n",
         residentBefore, static_cast<std::size_t>(player.early.most),
         static_cast<std::size_t>(player.late.most));
-    if (player.heapAtEnd == 0) {
-        // AddressSanitizer keeps freed blocks in its quarantine, so its RSS grows regardless.
-        std::printf("soak: heap in use not told by this allocator\n");
-    } else {
-        std::printf("soak: heap in use %zu bytes after 100 bouts, %zu at the end\n",
-                    player.heapAtWarmth, player.heapAtEnd);
-    }
+    std::printf("soak: heap in use %zu bytes after 100 bouts, %zu at the end\n",
+                player.heapAtWarmth, player.heapAtEnd);
+#ifdef ZK_SOAK_ASAN
+    std::printf(
+        "soak: under AddressSanitizer freed blocks wait in its quarantine, so RSS grows;"
+        " the heap in use is the figure to read\n");
+#endif
     std::printf("soak: %llu polls, %d waits, %d clock reads\n",
                 static_cast<unsigned long long>(player.polls()), player.waits(),
                 player.clockReads());
