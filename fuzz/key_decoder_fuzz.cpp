@@ -40,10 +40,18 @@ bool isDroppedPcScan(uint8_t s) {
     return s >= 141 && s <= 165;
 }
 
-std::size_t count(std::string_view text, std::string_view part) {
+// How often the stream's digits, all others left out, spell the Pause key's number: a
+// sequence that names that key holds it whatever else the decoder skips in it.
+std::size_t pauseKeys(std::string_view stream) {
+    std::string digits;
+    for (const char c : stream) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
     std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos;
-         at = text.find(part, at + 1)) {
+    for (std::size_t at = digits.find("57362"); at != std::string::npos;
+         at = digits.find("57362", at + 1)) {
         ++n;
     }
     return n;
@@ -63,7 +71,7 @@ void checkEvents(const std::vector<InputEvent>& events, std::string_view stream)
         check(isRecognised(event.key) || isDroppedPcScan(event.key.scan),
               "a key is a character or a recognised scan code");
     }
-    check(breaks <= count(stream, "57362"), "Ctrl+Break only from Ctrl and the Pause key");
+    check(breaks <= pauseKeys(stream), "Ctrl+Break only from Ctrl and the Pause key");
 }
 
 void checkPending(const KeyDecoder& decoder, uint64_t now) {
