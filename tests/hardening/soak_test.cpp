@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "savegame/saved_game_directory.h"
 #include "screens/screen_loop.h"
 #include "support/screen_dump.h"
 #include "support/scripted_platform.h"
@@ -41,6 +42,7 @@ constexpr int newGameChoices = 1000;
 constexpr int boutsInAll = 1 + againChoices + newGameChoices;
 // Every eleventh result screen starts a new game, so the new games are spread over the run.
 constexpr int resultsPerNewGame = 11;
+constexpr int savingBouts = 20;    // one bout in so many saves the game and loads it back
 constexpr int longestBout = 1000;  // keys; a bout that needs more never ends
 
 long peakResidentKiB() {
@@ -97,6 +99,8 @@ class SoakPlayer : public ScriptedPlatform {
     int agains = 0;
     int newGames = 0;  // from the result screen
     int bouts = 0;
+    int saves = 0;
+    int loads = 0;
     DepthRange all;
     DepthRange early;  // the first hundred bouts
     DepthRange late;   // the last hundred
@@ -148,8 +152,10 @@ class SoakPlayer : public ScriptedPlatform {
         if (!lastPresented()) {
             lost("a wait before anything was shown");
         }
-        // Only the bout screen has the KILLS line on top; it is by far the most frequent.
-        if (row(1).find("KILLS") != std::string::npos) {
+        // Only a bout has the status block's HP line on row 4 (the most frequent case). After
+        // "1.CONTINUE" its frames draw over what is left of the pause menu.
+        const std::string fourth = row(4);
+        if (fourth.rfind("  HP:", 0) == 0) {
             return boutKey();
         }
         const std::string second = row(2);
@@ -164,7 +170,10 @@ class SoakPlayer : public ScriptedPlatform {
             return playerEntry();
         }
         if (second == "1.CONTINUE") {
-            return "1";
+            return pauseChoice();
+        }
+        if (fourth == " SAVE GAME....." || fourth == "LOADING GAME.....") {
+            return "soak\r";
         }
         if (showsRow("2.AGAIN")) {
             return resultChoice();
@@ -189,27 +198,46 @@ class SoakPlayer : public ScriptedPlatform {
         return "ANN" + std::to_string(game) + "\r" + second + "\r" + answer + "\r";
     }
 
-    // Fought by one side only, by turns: two DA JUE from afar, a pause, the walk into reach,
-    // then punches, each followed by a DA JUE that goes off whenever the EP allow it.
+    // Fought by one side only, by turns: two DA JUE from afar, a pause (in one bout of
+    // twenty a save and a load of the game as it stands), the walk into reach, then punches,
+    // each followed by a DA JUE that goes off whenever the EP allow it.
     std::string boutKey() {
         if (boutKeys_ == 0) {
             ++bouts;
+            const bool withFiles = bouts % savingBouts == savingBouts / 2;
+            pauseChoices_ = withFiles ? "54" : (bouts % 2 == 0 ? "1" : "3");
+            pauses_ = static_cast<int>(pauseChoices_.size());
         }
         if (boutKeys_ > longestBout) {
             lost("a bout that does not end");
         }
         const Hands& hands = bouts % 2 == 0 ? player1Hands : player2Hands;
         const int n = boutKeys_++;
+        const int pauses = pauses_;
         if (n < 2) {
             return hands.daJue;
         }
-        if (n == 2) {
+        if (n < 2 + pauses) {
             return "p";
         }
-        if (n < 3 + 20) {
+        if (n < 2 + pauses + 20) {
             return hands.step;
         }
-        return (n - 23) % 2 == 0 ? hands.punch : hands.daJue;
+        return (n - 2 - pauses - 20) % 2 == 0 ? hands.punch : hands.daJue;
+    }
+
+    std::string pauseChoice() {
+        if (pauseChoices_.empty()) {
+            lost("a pause the soak did not ask for");
+        }
+        const std::string choice = pauseChoices_.substr(0, 1);
+        pauseChoices_.erase(0, 1);
+        if (choice == "5") {
+            ++saves;
+        } else if (choice == "4") {
+            ++loads;
+        }
+        return choice;
     }
 
     // "2.AGAIN" mostly, "1.NEW GAME" every eleventh time, a stray key now and then (the text
@@ -241,12 +269,18 @@ class SoakPlayer : public ScriptedPlatform {
     std::uintptr_t top_;
     bool mainMenuSeen_ = false;
     int boutKeys_ = 0;
+    std::string pauseChoices_;  // what the pause menus of this bout are still answered with
+    int pauses_ = 0;            // how many pauses this bout has
     int refusedGame_ = -1;
     int strayAt_ = -1;
 };
 
-TEST(Soak, TenThousandBoutsAndAThousandNewGames) {
+// Saved games go to a scratch directory of their own.
+using Soak = test::SavedGameDirectory;
+
+TEST_F(Soak, TenThousandBoutsAndAThousandNewGames) {
     const long residentBefore = peakResidentKiB();
+    const int descriptorsBefore = test::openDescriptorCount();
     // On the heap, so that the depths measured are the game's frames only, not the player's
     // key ring.
     const auto owned =
@@ -268,6 +302,14 @@ TEST(Soak, TenThousandBoutsAndAThousandNewGames) {
     EXPECT_EQ(player.newGames, newGameChoices);
     EXPECT_EQ(player.results, boutsInAll);
     EXPECT_EQ(player.bouts, boutsInAll);
+    EXPECT_EQ(player.saves, boutsInAll / savingBouts);
+    EXPECT_EQ(player.loads, player.saves);
+    // Every save and load closed what it opened, and the last save is whole.
+    EXPECT_EQ(test::openDescriptorCount(), descriptorsBefore);
+    const test::Tree files = test::currentTree();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.begin()->first, "SOAK.ZKF");
+    EXPECT_EQ(files.begin()->second.bytes.size(), 1026u);
     // Screens hand over through the screen loop, so the last bouts wait no deeper than the
     // first ones did.
     EXPECT_LE(player.late.most, player.early.most);
@@ -291,8 +333,8 @@ TEST(Soak, TenThousandBoutsAndAThousandNewGames) {
         "soak: under AddressSanitizer freed blocks wait in its quarantine, so RSS grows;"
         " the heap in use is the figure to read\n");
 #endif
-    std::printf("soak: %llu polls, %d waits, %d clock reads\n",
-                static_cast<unsigned long long>(player.polls()), player.waits(),
+    std::printf("soak: %d saves and %d loads; %llu polls, %d waits, %d clock reads\n", player.saves,
+                player.loads, static_cast<unsigned long long>(player.polls()), player.waits(),
                 player.clockReads());
 }
 
