@@ -106,6 +106,7 @@ TEST(KeyDecoder, LegacySequencesAndCharacters) {
         {"lone esc after the timeout", {{"\x1b", 0}}, "#27"},
         {"esc esc is esc then a start", {{"\x1b\x1b[A"}}, "#27 [72]"},
         {"unknown sequences are dropped", {{"\x1b[99~\x1b[?1;2Rx"}}, "x"},
+        {"malformed parameters are no key", {{"\x1b[5736?2;5u\x1b[1 A\x1b[1;5>Dz"}}, "z"},
         {"utf8 to code page 437", {{"\xc3\xa9\xe2\x96\x88\xc2\xb1"}}, "#130 #219 #241"},
         {"utf8 without a code is dropped", {{"\xe2\x82\xacz\xf0\x9f\x98\x80"}}, "z"},
         {"alt+O then digits is no endless sequence", {{"\x1bO123"}}, "[24] 1 2 3"},

@@ -15,6 +15,9 @@ using namespace keyforms;
 
 void csiKey(std::string_view params, char final, std::vector<InputEvent>& out) {
     const CsiParams p = parseParams(params);
+    if (!p.wellFormed) {
+        return;
+    }
     if (p.prefix == '?') {
         if (final == 'u') {
             out.push_back({InputEvent::Kind::KittyFlags, Key{}, p.get(0, 0, 0)});

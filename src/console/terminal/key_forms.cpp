@@ -109,6 +109,8 @@ CsiParams parseParams(std::string_view p) {
         } else if (ch >= '0' && ch <= '9') {
             int& v = out.fields.back().back();
             v = v < 0 ? ch - '0' : (v > 1'000'000 ? v : v * 10 + (ch - '0'));
+        } else {
+            out.wellFormed = false;  // a marker inside, or an intermediate byte: no key
         }
     }
     return out;

@@ -38,6 +38,7 @@ std::optional<InputEvent> characterKey(char32_t c);
 // A parsed CSI sequence: fields separated by ';', each of sub-fields separated by ':'.
 struct CsiParams {
     char prefix = 0;  // '?', '>', '<', '=' or none
+    bool wellFormed = true;
     std::vector<std::vector<int>> fields;
 
     int get(std::size_t field, std::size_t sub, int fallback) const {
