@@ -247,8 +247,9 @@ constexpr std::string_view intoPause = "1ANN\rBOB\r\rp";
 // What stands in the game's way besides the directory's contents.
 struct Obstacle {
     Process process = Process::This;
-    int lock = 0;  // held on SLOT1.ZKF by another process
-    Fault fault;   // put in the system's place when it names a call
+    int lock = 0;                 // held on SLOT1.ZKF by another process
+    Fault fault;                  // put in the system's place when it names a call
+    mode_t directoryMode = 0777;  // every case's process must reach the directory
 };
 
 struct Case {
@@ -274,21 +275,24 @@ TEST_F(ProgramFaults, EveryFileFailureEndsOnTheErrorScreenAndKeepsTheSavedGames)
     const std::string load = std::string{intoPause} + "4";
     const std::string longName = "1" + std::string(127, 'A') + "\rBOB\r\rp5";
     const Obstacle here{};
-    const Obstacle asNobody{Process::Nobody, 0, {}};
-    const Obstacle saveElsewhere{Process::This, LOCK_EX, {}};
-    const Obstacle loadElsewhere{Process::This, LOCK_SH, {}};
-    const Obstacle noDescriptor{Process::NoDescriptorFree, 0, {}};
-    const Obstacle oneDescriptor{Process::OneDescriptorFree, 0, {}};
+    const Obstacle asNobody{Process::Nobody, 0, {}, 0777};
+    const Obstacle nobodyInAReadOnlyDirectory{Process::Nobody, 0, {}, 0555};
+    const Obstacle saveElsewhere{Process::This, LOCK_EX, {}, 0777};
+    const Obstacle loadElsewhere{Process::This, LOCK_SH, {}, 0777};
+    const Obstacle noDescriptor{Process::NoDescriptorFree, 0, {}, 0777};
+    const Obstacle oneDescriptor{Process::OneDescriptorFree, 0, {}, 0777};
     // Over a saved game the first write copies its bytes; the values follow.
-    const Obstacle shortValueWrite{Process::This, 0, {"pwrite", 3, 0}};
-    const Obstacle diskFull{Process::This, 0, {"pwrite", 1, ENOSPC}};
-    const Obstacle noMemory{Process::This, 0, {"open", 1, ENOMEM}};
+    const Obstacle shortValueWrite{Process::This, 0, {"pwrite", 3, 0}, 0777};
+    const Obstacle diskFull{Process::This, 0, {"pwrite", 1, ENOSPC}, 0777};
+    const Obstacle noMemory{Process::This, 0, {"open", 1, ENOMEM}, 0777};
     // The game KO.ZKF has player 2 at HP -20: once it is loaded, the bout ends at once.
     const std::string knockOut = load + "ko\r";
     const Case cases[] = {
         {"a save over a read-only file", 75, readOnly, save + "slot1\rxy", "", asNobody},
         {"a pause-menu load of a file nobody may read", 75, unreadable, load + "slot1\rxy", "",
          asNobody},
+        {"a new save in a directory nobody may write", 75, two, save + "slot2\rxy", "",
+         nobodyInAReadOnlyDirectory},
         {"a save onto a directory in the way", 75, directoryInTheWay, save + "slot1\rxy", "", here},
         {"a main-menu load of a directory in the way", 75, directoryInTheWay, "2slot1\rxy", "",
          here},
@@ -316,8 +320,7 @@ TEST_F(ProgramFaults, EveryFileFailureEndsOnTheErrorScreenAndKeepsTheSavedGames)
         ::chmod(".", 0700);
         test::clearCurrentDirectory();
         test::makeTree(c.before);
-        // A child that is not root must still reach the directory.
-        ::chmod(".", 0777);
+        ::chmod(".", c.obstacle.directoryMode);
         FailingCall failing{c.obstacle.fault};
         const int descriptors = test::openDescriptorCount();
         RunResult result;

@@ -213,17 +213,16 @@ class SoakPlayer : public ScriptedPlatform {
         }
         const Hands& hands = bouts % 2 == 0 ? player1Hands : player2Hands;
         const int n = boutKeys_++;
-        const int pauses = pauses_;
         if (n < 2) {
             return hands.daJue;
         }
-        if (n < 2 + pauses) {
+        if (n < 2 + pauses_) {
             return "p";
         }
-        if (n < 2 + pauses + 20) {
+        if (n < 2 + pauses_ + 20) {
             return hands.step;
         }
-        return (n - 2 - pauses - 20) % 2 == 0 ? hands.punch : hands.daJue;
+        return (n - 2 - pauses_ - 20) % 2 == 0 ? hands.punch : hands.daJue;
     }
 
     std::string pauseChoice() {
