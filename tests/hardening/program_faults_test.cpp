@@ -126,8 +126,10 @@ rlim_t limitLeaving(int free) {
 bool prepareChild(Process process) {
     switch (process) {
         case Process::Nobody: {
+            // A run that is not root already has its permission bits bind.
             const gid_t nobody = 65534;
-            return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+            return ::getuid() != 0 ||
+                   (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
         }
         case Process::NoDescriptorFree:
         case Process::OneDescriptorFree: {
