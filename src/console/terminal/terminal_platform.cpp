@@ -259,7 +259,7 @@ class RealTerminal final : public TerminalPlatform {
     }
 
     KeyQueue& keyQueue() override { return queue_; }
-    TimeOfDay timeOfDay() override { return readTimeOfDay(); }
+    TimeOfDay timeOfDay() override { return readTimeOfDay(clock_); }
     uint64_t ticks() override { return readTicks(); }
 
     void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override {
@@ -387,6 +387,7 @@ class RealTerminal final : public TerminalPlatform {
     int wakePipe_[2] = {-1, -1};
     std::array<struct sigaction, endSignals.size() + crashSignals.size() + 3> previous_{};
     KeyQueue queue_;
+    LocalTimeCache clock_;  // local-time conversion once a second keeps clock reads cheap
     std::optional<KeyReader> reader_;
     int columns_ = 80;
     int rows_ = 24;
