@@ -1,6 +1,7 @@
 // Random sequences of console operations with random arguments. Each operation either works
 // or raises error 5, and raises it exactly when its arguments are out of range; an operation
-// that raises changes nothing at all; the cursor stays within 1..H and 1..W+1.
+// that raises changes nothing at all; a mode switch, clear, locate or colour change that
+// works leaves what it set; the cursor stays within 1..H and 1..W+1.
 //
 // Input: a setup byte (bit 0: the display cannot show HelpMode, bit 1: nor GameMode), then
 // operations: an opcode byte and its arguments. A number argument is a signed byte, or the
@@ -72,17 +73,23 @@ struct Session {
                     (in.byte() & 1) ? ScreenMode::HelpMode : ScreenMode::GameMode;
                 expect(mode != c.mode && refuses(mode));
                 setScreenMode(c, mode);
+                check(c.mode == mode, "the mode is switched");
                 return;
             }
             case 1:
                 clearScreen(c);
+                check(c.row == 1 && c.column == 1, "clearing homes the cursor");
                 return;
             case 2: {
                 const uint8_t given = in.byte();
                 const auto row = maybeNumber(in, given & 1);
                 const auto column = maybeNumber(in, given & 2);
                 expect(!within(row, 1, c.height) || !within(column, 1, c.width));
+                const int16_t oldRow = c.row;
+                const int16_t oldColumn = c.column;
                 locate(c, row, column);
+                check(c.row == row.value_or(oldRow) && c.column == column.value_or(oldColumn),
+                      "locate moves to the given values and keeps the others");
                 return;
             }
             case 3: {
@@ -91,7 +98,10 @@ struct Session {
                 const auto background = maybeNumber(in, given & 1);
                 expect(c.mode == ScreenMode::HelpMode || !within(text, 0, 15) ||
                        !within(background, 0, 15));
+                const uint8_t oldBackground = c.background;
                 setColor(c, text, background);
+                check(c.textColor == text && c.background == background.value_or(oldBackground),
+                      "the colours are set");
                 return;
             }
             case 4: {

@@ -51,6 +51,19 @@ bool neverTyped(unsigned char c) {
     }
 }
 
+// Every picture shown while the line is typed: the edit mark is on a cell of the screen,
+// never in the pending column.
+struct CheckedPlatform : ScriptedPlatform {
+    void present(const DisplayImage& image) override {
+        if (image.mark) {
+            check(image.mark->row >= 1 && image.mark->row <= image.height,
+                  "the edit mark is on a row of the screen");
+            check(image.mark->column >= 1 && image.mark->column <= image.width,
+                  "the edit mark is never in the pending column");
+        }
+    }
+};
+
 void checkConsole(const Console& console, ScreenMode mode) {
     check(console.mode == mode, "the mode stays");
     const bool game = mode == ScreenMode::GameMode;
@@ -66,7 +79,7 @@ void checkConsole(const Console& console, ScreenMode mode) {
 }
 
 void fuzzInputLine(fuzz::ByteReader& in) {
-    ScriptedPlatform platform;
+    CheckedPlatform platform;
     Console console{platform};
     const uint8_t setup = in.byte();
     const ScreenMode mode = (setup & 1) ? ScreenMode::HelpMode : ScreenMode::GameMode;
@@ -92,6 +105,7 @@ void fuzzInputLine(fuzz::ByteReader& in) {
     try {
         const std::string line = inputLine(console, prompt);
         check(line.size() <= 255, "a line of at most 255 characters");
+        check(console.column == 1, "the line is ended");
         for (const char c : line) {
             check(!neverTyped(static_cast<unsigned char>(c)), "no editing key in the line");
         }
