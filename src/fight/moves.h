@@ -33,6 +33,10 @@ bool runHitStep(Game& game, Player attacker, const HitRule& rule);
 // attacker. Its cost of 40 EP is taken before the beam, by the move itself.
 void settleDaJue(Game& game, Player attacker);
 
+// The jump looks the same for both fighters: lifted from rows 16-19 to 12-16 and back, one HP
+// lost on landing; it moves no column and is never hit or hitting.
+void playJump(Game& game, Player jumper, float frame);
+
 void player1Quan(Game& game, float frame);
 void player1Jian(Game& game, float frame);
 void player1Dao(Game& game, float frame);

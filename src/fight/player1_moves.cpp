@@ -110,24 +110,7 @@ void player1Dao(Game& game, float frame) {
 }
 
 void player1Jump(Game& game, float frame) {
-    Console& c = game.console;
-    Fighter& self = game.match.fighters[0];
-    const int c1 = self.column;
-    if (frame == 1.0f || frame == 3.0f) {
-        piece(c, 13, c1, headNormal, nl);
-        piece(c, 14, c1 - 2, "\\-|-\\", nl);
-        piece(c, 15, c1, "|", nl);
-        piece(c, 16, c1 - 1, "/ /", nl);
-        if (frame == 3.0f) {
-            // The landing costs one HP.
-            self.hp = static_cast<int16_t>(self.hp - 1);
-        }
-    } else if (frame == 2.0f) {
-        piece(c, 12, c1, headNormal, nl);
-        piece(c, 13, c1 - 2, "\\-|-\\", nl);
-        piece(c, 14, c1, "|", nl);
-        piece(c, 15, c1 - 1, "/ \\", nl);
-    }
+    playJump(game, Player::One, frame);
 }
 
 void player1DaJue(Game& game) {

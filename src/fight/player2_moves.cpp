@@ -104,24 +104,7 @@ void player2Dao(Game& game, float frame) {
 }
 
 void player2Jump(Game& game, float frame) {
-    Console& c = game.console;
-    Fighter& self = game.match.fighters[1];
-    const int c2 = self.column;
-    if (frame == 1.0f || frame == 3.0f) {
-        piece(c, 13, c2, headNormal, nl);
-        piece(c, 14, c2 - 2, "\\-|-\\", nl);
-        piece(c, 15, c2, "|", nl);
-        piece(c, 16, c2 - 1, "/ /", nl);
-        if (frame == 3.0f) {
-            // The landing costs one HP.
-            self.hp = static_cast<int16_t>(self.hp - 1);
-        }
-    } else if (frame == 2.0f) {
-        piece(c, 12, c2, headNormal, nl);
-        piece(c, 13, c2 - 2, "\\-|-\\", nl);
-        piece(c, 14, c2, "|", nl);
-        piece(c, 15, c2 - 1, "/ \\", nl);
-    }
+    playJump(game, Player::Two, frame);
 }
 
 void player2DaJue(Game& game) {
