@@ -95,10 +95,15 @@ void fuzzInputLine(fuzz::ByteReader& in) {
     const std::string prompt{in.text(in.byte() % 48)};
 
     std::size_t queued = 0;
+    std::string typed;  // the keys, while each is a plain character
+    bool plain = true;
     while (!in.done() && queued + 3 < KeyQueue::capacity) {
         const uint8_t b = in.byte();
-        platform.pressKey(b == 0 ? Key{0, in.byte()} : Key{b, 0});
+        const Key key = b == 0 ? Key{0, in.byte()} : Key{b, 0};
+        platform.pressKey(key);
         ++queued;
+        plain = plain && key.code >= 32;
+        typed += static_cast<char>(key.code);
     }
     platform.pressKeys({key::enter, key::esc, key::enter});
 
@@ -106,6 +111,13 @@ void fuzzInputLine(fuzz::ByteReader& in) {
         const std::string line = inputLine(console, prompt);
         check(line.size() <= 255, "a line of at most 255 characters");
         check(console.column == 1, "the line is ended");
+        if (plain) {
+            // Only characters were typed: the first 255 make the line, or it is refused and
+            // the empty line after it counts.
+            const auto value = parseLineValue(std::string_view(typed).substr(0, 255));
+            check(line == value.value_or(""), "plain typing gives the parsed line");
+            check(typed.size() <= 255 || platform.bells() > 0, "a 256th character beeps");
+        }
         for (const char c : line) {
             check(!neverTyped(static_cast<unsigned char>(c)), "no editing key in the line");
         }

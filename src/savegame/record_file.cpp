@@ -16,10 +16,6 @@ namespace zk {
 
 namespace {
 
-constexpr int16_t badRecordLength = 59;
-constexpr int16_t diskFull = 61;
-constexpr int16_t accessError = 75;
-constexpr int16_t pathNotFound = 76;
 constexpr int copyAttempts = 100;
 constexpr std::size_t copyChunk = 65536;
 
@@ -29,7 +25,7 @@ std::string systemPath(std::string_view fileName) {
         fileName.size() >= 2 && fileName[1] == ':' &&
         ((fileName[0] >= 'A' && fileName[0] <= 'Z') || (fileName[0] >= 'a' && fileName[0] <= 'z'));
     if (drive) {
-        throw RuntimeError(pathNotFound);
+        throw RuntimeError(fileCode::pathNotFound);
     }
     std::string path{fileName};
     for (char& c : path) {
@@ -117,7 +113,7 @@ void writeBytes(RecordFile& file, int fd, off_t offset, std::string_view bytes) 
     }
     if (static_cast<std::size_t>(put) != bytes.size()) {
         file.writeFailed = true;
-        throw RuntimeError(diskFull);
+        throw RuntimeError(fileCode::diskFull);
     }
 }
 
@@ -135,7 +131,7 @@ struct stat statusOf(RecordFile& file) {
     }
     if (!S_ISREG(status.st_mode)) {
         release(file);
-        throw RuntimeError(accessError);
+        throw RuntimeError(fileCode::accessError);
     }
     return status;
 }
@@ -268,7 +264,7 @@ std::string readText(RecordFile& file, int record) {
     const int length = static_cast<unsigned char>(lengthBytes[0]) |
                        (static_cast<unsigned char>(lengthBytes[1]) << 8);
     if (length + 2 > file.recordLength) {
-        throw RuntimeError(badRecordLength);
+        throw RuntimeError(fileCode::badRecordLength);
     }
     return readBytes(file, dataFd(file), offset + 2, static_cast<std::size_t>(length));
 }
@@ -283,7 +279,7 @@ int16_t readInteger(RecordFile& file, int record) {
 void writeText(RecordFile& file, int record, std::string_view text) {
     if (static_cast<long long>(text.size()) + 2 > file.recordLength) {
         file.writeFailed = true;
-        throw RuntimeError(badRecordLength);
+        throw RuntimeError(fileCode::badRecordLength);
     }
     const auto length = static_cast<uint16_t>(text.size());
     std::string bytes;

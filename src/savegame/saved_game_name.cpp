@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "console/errors.h"
+#include "savegame/file_errors.h"
 
 namespace zk {
 
 namespace {
 
-constexpr int16_t badFileName = 64;
 constexpr std::size_t longestOwnName = 8;
 
 bool isLetter(char c) {
@@ -36,7 +36,7 @@ std::string savedGameFileName(std::string_view typed) {
     std::size_t ownNameStart = driveLength;
     for (std::size_t i = driveLength; i < typed.size(); ++i) {
         if (isForbidden(typed[i])) {
-            throw RuntimeError(badFileName);
+            throw RuntimeError(fileCode::badFileName);
         }
         if (isSeparator(typed[i])) {
             ownNameStart = i + 1;
@@ -46,7 +46,7 @@ std::string savedGameFileName(std::string_view typed) {
     const std::string_view ownName = typed.substr(ownNameStart);
     if (ownName.empty() || ownName.size() > longestOwnName ||
         ownName.find('.') != std::string_view::npos) {
-        throw RuntimeError(badFileName);
+        throw RuntimeError(fileCode::badFileName);
     }
 
     std::string name;
