@@ -1,0 +1,322 @@
+// One whole game in a real pseudo-terminal: names, a bout, a save and a load, a K.O., another
+// bout and the exit, each screen as a player sees it, and the terminal given back at the end.
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/pty_session.h"
+
+namespace zk::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int left = 20;  // the 40-column grid centred in 80 columns
+constexpr int recordLength = 128;
+
+std::string freshDirectory(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("zk-whole-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A saved game as the game writes it into a new file: each value at the start of its record.
+struct SavedValues {
+    std::string name1;
+    std::string name2;
+    int16_t hp1, hp2, ep1, ep2, column1, column2;
+};
+
+void putBytes(std::string& file, int record, const std::string& bytes) {
+    const std::size_t at = static_cast<std::size_t>((record - 1) * recordLength);
+    if (file.size() < at + bytes.size()) {
+        file.resize(at + bytes.size(), '\0');
+    }
+    file.replace(at, bytes.size(), bytes);
+}
+
+std::string text(const std::string& s) {
+    return std::string{static_cast<char>(s.size() & 0xff), static_cast<char>(s.size() >> 8)} + s;
+}
+
+std::string integer(int16_t value) {
+    const auto u = static_cast<uint16_t>(value);
+    return std::string{static_cast<char>(u & 0xff), static_cast<char>(u >> 8)};
+}
+
+std::string savedFile(const SavedValues& v) {
+    std::string file;
+    putBytes(file, 1, text("ZK2011FILE"));
+    putBytes(file, 2, text(v.name1));
+    putBytes(file, 3, text(v.name2));
+    int record = 4;
+    for (const int16_t value : {v.hp1, v.hp2, v.ep1, v.ep2, v.column1, v.column2}) {
+        putBytes(file, record++, integer(value));
+    }
+    return file;
+}
+
+bool headAt(const VirtualTerminal& vt, int column) {
+    return vt.glyphAt(15, left + column - 1) == "☺";
+}
+
+// The bout screen of an idle frame at the start of a bout: both standing at 5 and 30.
+std::string boutScreen(const std::string& name1, const std::string& name2, int kills) {
+    return R"(
+              KILLS  )" +
+           std::to_string(kills) + R"(
+----------------------------------------
+         )" +
+           name1 + "       VS      " + name2 + R"(
+  HP: 300               HP: 300
+  ████████████          ████████████
+  EP: 100               EP: 100
+  ▒▒▒▒                  ▒▒▒▒
+
+
+========================================
+☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼
+
+
+
+
+    ☺                        ☺
+  /-|-/                    \-|-\
+    |                        |
+   / \                      / \
+========================================
+
+========================================
+  Press 'P' to pause, and to see Menu.
+
+
+)";
+}
+
+void expectRestored(const PtySession& session) {
+    const termios modes = session.terminalModes();
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ISIG);
+    EXPECT_FALSE(session.screen().altScreen());
+    EXPECT_TRUE(session.screen().cursorVisible());
+}
+
+TEST(WholeGameE2e, FromTheTitleThroughSaveLoadAndKnockOutToTheExit) {
+    const std::string dir = freshDirectory("game");
+    // Loaded in the middle of the first bout: player 2 has no HP left, so the next frame is
+    // the K.O. and the loaded names and numbers decide the result screen.
+    {
+        std::ofstream out(dir + "/PREP.ZKF", std::ios::binary);
+        out << savedFile({"KARA", "LEVI", 120, -7, 33, 80, 12, 20});
+    }
+    PtySession game(ZK_GAME_PATH, {25, 80, {}, dir});
+    const VirtualTerminal& vt = game.screen();
+    ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
+    game.send("1");
+    ASSERT_TRUE(game.waitForText("ENTER PERSON 1 NAME:", 30s)) << game.screenText();
+    game.send("ALICE\r");
+    ASSERT_TRUE(game.waitForText("ENTER PERSON 2 NAME:", 30s)) << game.screenText();
+    game.send("BOB\r");
+    ASSERT_TRUE(game.waitForText("(Y/N):", 30s)) << game.screenText();
+    game.send("Y\r");
+    ASSERT_TRUE(game.waitForText("Testing speed, please wait......", 30s)) << game.screenText();
+    EXPECT_EQ(vt.textBlock(0, left, 10, 40), R"(
+
+        ZARN KEVOT 2011 Competition
+
+ ENTER PERSON 1 NAME:  ALICE
+
+ ENTER PERSON 2 NAME:  BOB
+
+ ARE YOU SURE START?(Y/N): Y
+
+ Testing speed, please wait......
+)");
+
+    // The first bout, after the five seconds of the speed test: both standing, nothing moves.
+    ASSERT_TRUE(game.waitForText("Press 'P'", 60s)) << game.screenText();
+    game.pump(200ms);
+    EXPECT_EQ(vt.textBlock(0, left, 25, 40), boutScreen("ALICE", "BOB", 1));
+    EXPECT_EQ(vt.colorBlock(0, left, 25, 40), R"(
+..............11111..1
+1111111111111111111111111111111111111111
+.........11111.......11......111
+..111.111...............111.111
+..222222222222..........222222222222
+..111.111...............111.111
+..2222..................2222
+
+
+1111111111111111111111111111111111111111
+1111111111111111111111111111111111111111
+
+
+
+
+....9........................9
+..99999....................99999
+....9........................9
+...9.9......................9.9
+1111111111111111111111111111111111111111
+
+1111111111111111111111111111111111111111
+..44444.444.44.444444.444.44.444.44444
+
+
+)");
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 40; ++column) {
+            ASSERT_EQ(vt.backgroundAt(row, left + column), 7) << row << "," << column;
+        }
+    }
+
+    // One step each towards the other, each shown by the next idle frame.
+    game.send("d");
+    ASSERT_TRUE(game.waitFor([](const VirtualTerminal& v) { return headAt(v, 6); }, 30s))
+        << game.screenText();
+    game.send(keys::keypadDigit(4));
+    ASSERT_TRUE(game.waitFor([](const VirtualTerminal& v) { return headAt(v, 29); }, 30s))
+        << game.screenText();
+
+    // DA JUE from column 6: the banner, the figure a column to the left, the beam from column
+    // 12 on; then 50 HP off player 2 and 10 HP onto player 1.
+    game.send("x");
+    ASSERT_TRUE(
+        game.waitFor([](const VirtualTerminal& v) { return v.glyphAt(15, left + 18) == "-"; }, 30s))
+        << game.screenText();
+    EXPECT_EQ(vt.rowText(12), std::string(left, ' ') + "ALICE    USE DA JUE ZHAO!");
+    EXPECT_EQ(vt.textBlock(15, left, 4, 19), R"(
+    ☺   /  --------
+  /-|--|   ########
+    |   \  --------
+   / \
+)");
+    ASSERT_TRUE(game.waitForText("HP: 250", 60s)) << game.screenText();
+    game.pump(200ms);
+    int ep1 = 0;
+    ASSERT_EQ(std::sscanf(vt.rowText(5).c_str(), " EP: %d", &ep1), 1) << game.screenText();
+    EXPECT_GE(ep1, 65);  // 100 - 40 + 5 to 9
+    EXPECT_LE(ep1, 69);
+    EXPECT_EQ(vt.textBlock(3, left, 4, 40), R"(
+  HP: 310               HP: 250
+  ████████████          ██████████
+  EP: )" + std::to_string(ep1) + R"(                EP: 100
+  ▒▒                    ▒▒▒▒
+)");
+    EXPECT_EQ(vt.colorBlock(3, left, 4, 40), R"(
+..111.111...............111.111
+..222222222222..........2222222222
+..111.11................111.111
+..ee....................2222
+)");
+
+    // Saved under a typed name in small letters, into a new file of nine records.
+    game.send("p");
+    ASSERT_TRUE(game.waitForText("7.EXIT", 30s)) << game.screenText();
+    game.send("5");
+    ASSERT_TRUE(game.waitForText("FILE NAME:", 30s)) << game.screenText();
+    game.send("game1\r");
+    ASSERT_TRUE(game.waitForText("Saving is ready!", 30s)) << game.screenText();
+    EXPECT_EQ(vt.textBlock(0, left, 10, 40), R"(
+
+-------------ZARN KEVOT 2009------------
+
+ SAVE GAME.....
+
+PREP.ZKF
+
+FILE NAME:  game1
+
+Saving is ready!
+)");
+    const std::string saved = readFile(dir + "/GAME1.ZKF");
+    EXPECT_EQ(saved.size(), 1026u);
+    EXPECT_EQ(saved, savedFile({"ALICE", "BOB", 310, 250, static_cast<int16_t>(ep1), 100, 6, 29}));
+    ASSERT_TRUE(game.waitForText("Press 'P'", 30s)) << game.screenText();
+
+    // The prepared file replaces names, HP, EP and columns; player 2's HP of -7 ends the bout
+    // at the top of the next frame, and the loaded numbers are the score.
+    game.send("P");
+    ASSERT_TRUE(game.waitForText("7.EXIT", 30s)) << game.screenText();
+    game.send("4");
+    ASSERT_TRUE(game.waitForText("FILE NAME:", 30s)) << game.screenText();
+    game.send("prep\r");
+    ASSERT_TRUE(game.waitForText("Loading is ready!", 30s)) << game.screenText();
+    EXPECT_EQ(vt.textBlock(0, left, 12, 40), R"(
+
+-------------ZARN KEVOT 2009------------
+
+LOADING GAME.....
+
+GAME1.ZKF
+PREP.ZKF
+
+
+FILE NAME:prep
+
+ Loading is ready!
+)");
+    ASSERT_TRUE(game.waitForText("4.EXIT", 60s)) << game.screenText();
+    game.pump(200ms);
+    EXPECT_EQ(vt.textBlock(0, left, 25, 40), R"(
+-------------ZARN KEVOT 2011------------
+
+KARA  IS THE WINNER!
+
+WINNER'S SCORE :
+
+KARA
+
+   HP : 120
+
+   EP : 33
+
+ Congratulation !!!
+
+
+1.NEW GAME
+
+2.AGAIN
+
+3.LOAD GAME
+
+4.EXIT
+
+
+
+)");
+
+    // "2.AGAIN": a new bout of the loaded names, counted, with HP, EP and columns reset.
+    game.send("2");
+    ASSERT_TRUE(game.waitForText("Press 'P'", 60s)) << game.screenText();
+    game.pump(200ms);
+    EXPECT_EQ(vt.textBlock(0, left, 25, 40), boutScreen("KARA", "LEVI", 2));
+
+    game.send("p");
+    ASSERT_TRUE(game.waitForText("7.EXIT", 30s)) << game.screenText();
+    game.send("7");
+    ASSERT_TRUE(game.waitForText("GAME  EXIT", 30s)) << game.screenText();
+    EXPECT_EQ(vt.rowText(21), std::string(left, ' ') + "              GAME  EXIT");
+    EXPECT_EQ(game.waitForExit(30s), 0);
+    expectRestored(game);
+}
+
+}  // namespace
+}  // namespace zk::e2e
