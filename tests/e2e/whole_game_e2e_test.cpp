@@ -128,6 +128,7 @@ TEST(WholeGameE2e, FromTheTitleThroughSaveLoadAndKnockOutToTheExit) {
     }
     PtySession game(ZK_GAME_PATH, {25, 80, {}, dir});
     const VirtualTerminal& vt = game.screen();
+    ASSERT_TRUE(game.waitForText("Z A R N   K E V O T", 30s)) << game.screenText();
     ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
     game.send("1");
     ASSERT_TRUE(game.waitForText("ENTER PERSON 1 NAME:", 30s)) << game.screenText();
