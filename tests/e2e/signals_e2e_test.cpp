@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <tuple>
 
 #include "e2e/pty_session.h"
@@ -40,13 +41,23 @@ std::string placeName(Place place) {
     return "";
 }
 
-std::string freshDirectory(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("zk-signal-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+// A working directory of the test's own, gone again when the test ends.
+struct ScratchDirectory {
+    explicit ScratchDirectory(const std::string& name)
+        : path(std::filesystem::temp_directory_path() /
+               ("zk-signal-" + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    std::filesystem::path path;
+};
 
 // Up to the first idle frame of a bout; the five seconds of the speed test are in here.
 void reachBout(PtySession& game) {
@@ -116,8 +127,8 @@ class SignalE2e : public ::testing::TestWithParam<std::tuple<int, Place>> {};
 
 TEST_P(SignalE2e, GivesTheTerminalBackAndEndsWithinASecond) {
     const auto [sig, place] = GetParam();
-    PtySession game(ZK_GAME_PATH,
-                    {25, 80, {}, freshDirectory(sigabbrev_np(sig) + placeName(place))});
+    const ScratchDirectory scratch(sigabbrev_np(sig) + placeName(place));
+    PtySession game(ZK_GAME_PATH, {25, 80, {}, scratch.path.string()});
     reach(game, place);
     if (HasFatalFailure()) {
         return;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "e2e/pty_session.h"
 
@@ -21,13 +22,23 @@ using namespace std::chrono_literals;
 constexpr int left = 20;  // the 40-column grid centred in 80 columns
 constexpr int recordLength = 128;
 
-std::string freshDirectory(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("zk-whole-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+// A working directory of the test's own, gone again when the test ends.
+struct ScratchDirectory {
+    explicit ScratchDirectory(const std::string& name)
+        : path(std::filesystem::temp_directory_path() /
+               ("zk-whole-" + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    std::filesystem::path path;
+};
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -119,7 +130,8 @@ void expectRestored(const PtySession& session) {
 }
 
 TEST(WholeGameE2e, FromTheTitleThroughSaveLoadAndKnockOutToTheExit) {
-    const std::string dir = freshDirectory("game");
+    const ScratchDirectory scratch("game");  // outlives the game that works in it
+    const std::string dir = scratch.path.string();
     // Loaded in the middle of the first bout: player 2 has no HP left, so the next frame is
     // the K.O. and the loaded names and numbers decide the result screen.
     {
