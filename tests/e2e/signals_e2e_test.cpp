@@ -133,6 +133,9 @@ TEST_P(SignalE2e, GivesTheTerminalBackAndEndsWithinASecond) {
     if (HasFatalFailure()) {
         return;
     }
+    // Taken by the game, so that giving it back is something to see.
+    ASSERT_FALSE(game.terminalModes().c_lflag & ECHO);
+    ASSERT_TRUE(game.screen().altScreen());
     const auto sent = Clock::now();
     game.sendSignal(sig);
     // Looked at every millisecond, reading what the program writes meanwhile, so that the time

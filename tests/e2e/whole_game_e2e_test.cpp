@@ -194,6 +194,8 @@ TEST(WholeGameE2e, FromTheTitleThroughSaveLoadAndKnockOutToTheExit) {
 
 
 )");
+    EXPECT_FALSE(game.terminalModes().c_lflag & ECHO);
+    EXPECT_TRUE(vt.altScreen());
     for (int row = 0; row < 25; ++row) {
         for (int column = 0; column < 40; ++column) {
             ASSERT_EQ(vt.backgroundAt(row, left + column), 7) << row << "," << column;
