@@ -20,7 +20,7 @@ namespace {
 
 // The real wall clock under a console that shows nothing and never gets a key.
 class ClockOnlyPlatform : public zk::Platform {
-  public:
+public:
     bool supportsMode(zk::ScreenMode) override { return true; }
     void present(const zk::DisplayImage&) override {}
     void bell() override {}
@@ -29,7 +29,7 @@ class ClockOnlyPlatform : public zk::Platform {
     uint64_t ticks() override { return zk::readTicks(); }
     void waitForEvent(uint64_t, uint64_t) override {}
 
-  private:
+private:
     zk::KeyQueue queue_;
     zk::LocalTimeCache clock_;
 };
@@ -67,7 +67,7 @@ BENCHMARK(delayIteration);
 
 // Keeps every run's time per iteration in nanoseconds, by benchmark name.
 class CostReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {

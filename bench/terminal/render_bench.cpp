@@ -27,7 +27,7 @@ struct Bout {
 
 // Keeps a copy of every page 0 the console presents.
 class RecordingPlatform : public Platform {
-  public:
+public:
     bool supportsMode(ScreenMode) override { return true; }
     void present(const DisplayImage& image) override {
         bout.frames.push_back(*image.cells);

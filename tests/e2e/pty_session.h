@@ -40,7 +40,7 @@ struct SessionOptions {
 };
 
 class PtySession {
-  public:
+public:
     PtySession(const std::string& program, const SessionOptions& options);
     ~PtySession();
     PtySession(const PtySession&) = delete;
@@ -71,7 +71,7 @@ class PtySession {
     // Every byte the program wrote, for a look when a test fails.
     const std::string& output() const { return output_; }
 
-  private:
+private:
     bool readOnce(int timeoutMs);
 
     VirtualTerminal screen_;

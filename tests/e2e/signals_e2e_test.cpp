@@ -88,11 +88,16 @@ void reach(PtySession& game, Place place) {
             }
             // Both keep punching, so every frame is an action frame polling the keyboard; the
             // signal follows a move key at once.
-            for (int i = 0; i < 10; ++i) {
-                game.send("s5");
-                game.pump(60ms);
+            // A punch's frames pass in a fraction of a second, and slower still on a loaded
+            // machine, so punch again until one of its hit frames is seen.
+            {
+                bool punching = false;
+                for (int i = 0; i < 100 && !punching; ++i) {
+                    game.send("s5");
+                    punching = game.waitForText("/-|--*", 300ms);
+                }
+                ASSERT_TRUE(punching) << game.screenText();
             }
-            ASSERT_TRUE(game.waitForText("/-|--*", 30s)) << game.screenText();
             game.send("s5");
             return;
         case Place::Beam:

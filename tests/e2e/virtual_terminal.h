@@ -18,7 +18,7 @@ struct VTermScreen;
 namespace zk::e2e {
 
 class VirtualTerminal {
-  public:
+public:
     VirtualTerminal(int rows, int columns);
     ~VirtualTerminal();
     VirtualTerminal(const VirtualTerminal&) = delete;
@@ -50,7 +50,7 @@ class VirtualTerminal {
     bool cursorVisible() const { return cursorVisible_; }
     int bells() const { return bells_; }
 
-  private:
+private:
     static int onTermProp(int prop, void* value, void* user);
     static int onBell(void* user);
     static void onOutput(const char* bytes, std::size_t length, void* user);

@@ -14,7 +14,7 @@ namespace zk {
 // Keeps a copy of every image the console presented: with nothing else presenting, each
 // frame of a bout is presented once, at its wait or at its first poll.
 class RecordingPlatform : public ScriptedPlatform {
-  public:
+public:
     void present(const DisplayImage& image) override;
     std::vector<PresentedImage> shown;
 };

@@ -56,7 +56,7 @@ struct Fault {
 };
 
 class FailingCall : public SystemFileLayer {
-  public:
+public:
     explicit FailingCall(Fault fault) : fault_(fault) {}
 
     int open(const std::string& path, int flags, mode_t mode) override {
@@ -69,7 +69,7 @@ class FailingCall : public SystemFileLayer {
         return fault_.error == 0 ? SystemFileLayer::pwrite(fd, buffer, count - 1, offset) : fail();
     }
 
-  private:
+private:
     bool trips(std::string_view call) { return call == fault_.call && ++seen_ == fault_.nth; }
     int fail() {
         errno = fault_.error;
@@ -198,7 +198,7 @@ RunResult runIn(Process process, std::string_view keys, std::string_view later, 
 
 // Another process holding a lock on a file for as long as this object lives.
 class LockHolder {
-  public:
+public:
     LockHolder(const char* path, int operation) {
         if (operation == 0) {
             return;
@@ -238,7 +238,7 @@ class LockHolder {
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;
 
-  private:
+private:
     pid_t pid_ = -1;
     int releaseFd_ = -1;
 };

@@ -84,7 +84,7 @@ struct DepthRange {
 // Plays the game: at every wait for a key with nothing left to read, looks at the screen
 // shown and presses what a player would press there.
 class SoakPlayer : public ScriptedPlatform {
-  public:
+public:
     explicit SoakPlayer(std::uintptr_t top) : top_(top) {}
 
     void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override {
@@ -110,7 +110,7 @@ class SoakPlayer : public ScriptedPlatform {
     long residentAtEnd = 0;
     std::size_t heapAtEnd = 0;
 
-  private:
+private:
     // A row of the image last shown, which is what a player sees, trailing blanks removed.
     std::string row(int number) const {
         const PresentedImage& image = *lastPresented();

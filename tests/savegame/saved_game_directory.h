@@ -52,7 +52,7 @@ std::string savedImage();
 std::ostream& operator<<(std::ostream& out, const Entry& entry);
 
 class SavedGameDirectory : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -214,7 +214,12 @@ TEST_F(SavedGameFiles, LoadFillsTheMatchFromTheFile) {
          0,
          untouched,
          {}},
-        {"a missing file is created empty", {}, "new", 0, untouched, Tree{{"NEW.ZKF", file("", 0640)}}},
+        {"a missing file is created empty",
+         {},
+         "new",
+         0,
+         untouched,
+         Tree{{"NEW.ZKF", file("", 0640)}}},
         {"from a directory named with a backslash",
          {{"SUB", directory()}, {"SUB/SLOT1.ZKF", file(test::savedImage())}},
          "sub\\slot1",
@@ -298,7 +303,7 @@ struct Fault {
 };
 
 class FaultyFiles : public SystemFileLayer {
-  public:
+public:
     explicit FaultyFiles(Fault planned) : fault(planned) {}
 
     int open(const std::string& path, int flags, mode_t mode) override {
@@ -325,7 +330,7 @@ class FaultyFiles : public SystemFileLayer {
         return trips("rename") ? fail() : SystemFileLayer::rename(from, to);
     }
 
-  private:
+private:
     bool trips(std::string_view call) { return call == fault.call && ++seen == fault.nth; }
     int fail() {
         errno = fault.error;

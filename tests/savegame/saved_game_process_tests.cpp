@@ -39,7 +39,7 @@ int runTyped(Screen screen, std::string_view typed) {
 
 // Another process holding a lock on a file until this ends.
 class LockHolder {
-  public:
+public:
     LockHolder(const char* path, int operation) {
         int ready[2];
         int release[2];
@@ -75,7 +75,7 @@ class LockHolder {
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;
 
-  private:
+private:
     pid_t pid_ = -1;
     int releaseFd_ = -1;
 };

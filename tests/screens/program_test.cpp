@@ -76,7 +76,7 @@ TEST(Program, FailureDuringABoutEndsOnTheErrorScreen) {
 
 // The first setScreenMode already runs under the failure handler.
 class RefusesGameModeOnce : public RecordingPlatform {
-  public:
+public:
     bool supportsMode(ScreenMode mode) override {
         if (mode == ScreenMode::GameMode && !refused_) {
             refused_ = true;
@@ -85,7 +85,7 @@ class RefusesGameModeOnce : public RecordingPlatform {
         return RecordingPlatform::supportsMode(mode);
     }
 
-  private:
+private:
     bool refused_ = false;
 };
 

@@ -31,7 +31,7 @@ struct GameOn {
 // Makes a fresh directory the current one for the life of the object (saved games are
 // addressed relative to it), and removes it afterwards.
 class ScratchDirectory {
-  public:
+public:
     ScratchDirectory();
     ~ScratchDirectory();
     ScratchDirectory(const ScratchDirectory&) = delete;
@@ -39,7 +39,7 @@ class ScratchDirectory {
 
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };
@@ -64,7 +64,7 @@ void writeSavedGame(const std::string& fileName, const SavedValues& values,
 // Keeps a copy of every image the console presented, for screens that are shown only while
 // the game is busy (the K.O. picture), and the deepest stack frame any wait was called from.
 class RecordingPlatform : public ScriptedPlatform {
-  public:
+public:
     void present(const DisplayImage& image) override;
     void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override;
 

@@ -91,7 +91,7 @@ struct PresentedImage {
 };
 
 class ScriptedPlatform : public Platform, private PollObserver {
-  public:
+public:
     // Keys queued now.
     void press(std::string_view text);
     void pressKey(Key key);
@@ -144,7 +144,7 @@ class ScriptedPlatform : public Platform, private PollObserver {
     void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override;
     PollObserver* pollObserver() override { return this; }
 
-  private:
+private:
     void beforePoll() override;
 
     KeyQueue queue_;

@@ -16,7 +16,7 @@
 namespace zk {
 
 class KeyReader {
-  public:
+public:
     // Reads inputFd until it ends; a byte on wakeFd (-1: none) only wakes the waiters, so a
     // signal handler can reach the game's thread through it. The queue must outlive the reader.
     KeyReader(int inputFd, int wakeFd, KeyQueue& queue, bool utf8);
@@ -34,7 +34,7 @@ class KeyReader {
     int kittyFlags() const { return kittyFlags_.load(std::memory_order_acquire); }  // -1 none
     bool deviceAttributesSeen() const { return attributesSeen_.load(std::memory_order_acquire); }
 
-  private:
+private:
     void run();
     void deliver(const std::vector<InputEvent>& events);
     void wakeWaiters();

@@ -196,7 +196,7 @@ TerminalTraits detectTraits() {
 }
 
 class RealTerminal final : public TerminalPlatform {
-  public:
+public:
     RealTerminal(const termios& saved, TerminalTraits traits) : traits_(traits) {
         prepared_.saved = saved;
         prepared_.raw = saved;
@@ -291,7 +291,7 @@ class RealTerminal final : public TerminalPlatform {
         }
     }
 
-  private:
+private:
     void readSize() {
         winsize ws{};
         if (ioctl(prepared_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
