@@ -156,14 +156,17 @@ std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int colum
         return {};
     }
 
-    // Rows and columns beyond the terminal may be cut off only while they show nothing.
+    // Rows and columns beyond the terminal may be cut off only while they show nothing. A
+    // terminal that holds the whole grid cuts nothing, so the scan is spared on every frame.
     int usedRows = 0;
     int usedColumns = 0;
-    for (int r = 0; r < height; ++r) {
-        for (int c = 0; c < width; ++c) {
-            if (shownCellOf(image, r, c).ch != ' ') {
-                usedRows = std::max(usedRows, r + 1);
-                usedColumns = std::max(usedColumns, c + 1);
+    if (rows < height || columns < width) {
+        for (int r = 0; r < height; ++r) {
+            for (int c = 0; c < width; ++c) {
+                if (shownCellOf(image, r, c).ch != ' ') {
+                    usedRows = std::max(usedRows, r + 1);
+                    usedColumns = std::max(usedColumns, c + 1);
+                }
             }
         }
     }
