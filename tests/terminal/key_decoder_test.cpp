@@ -108,10 +108,11 @@ TEST(KeyDecoder, LegacySequencesAndCharacters) {
         {"unknown sequences are dropped", {{"\x1b[99~\x1b[?1;2Rx"}}, "x"},
         {"malformed parameters are no key", {{"\x1b[5736?2;5u\x1b[1 A\x1b[1;5>Dz"}}, "z"},
         {"utf8 to code page 437", {{"\xc3\xa9\xe2\x96\x88\xc2\xb1"}}, "#130 #219 #241"},
-        {"utf8 without a code is dropped", {{"\xe2\x82\xacz\xf0\x9f\x98\x80"}}, "z"},
+        // A key went down all the same: it ends a wait, though it leaves nothing to read.
+        {"utf8 without a code is a key-down", {{"\xe2\x82\xacz\xf0\x9f\x98\x80"}}, "down z down"},
         {"alt+O then digits is no endless sequence", {{"\x1bO123"}}, "[24] 1 2 3"},
         {"overlong utf8 is no character", {{"\xe0\x80\x80\xc1\x81\xe0\x81\x81y"}}, "y"},
-        {"latin-1 bytes when not utf8", {{"\xe9"}}, "#130", false},
+        {"latin-1 bytes when not utf8", {{"\xe9\xc0"}}, "#130 down", false},
         {"protocol answers", {{"\x1b[?11u\x1b[?62;22c"}}, "kitty=11 da"},
     };
     for (const DecodeCase& c : cases) {
@@ -162,7 +163,7 @@ TEST(KeyDecoder, KittyKeyboardEvents) {
         {"ctrl+pause is break, and nothing else is",
          {{"\x1b[57362;5u\x1b[57362u\x1b[u\x1b[0;5u"}},
          "[0] down"},
-        {"utf8 text of a key", {{"\x1b[233;1;233u"}}, "#130"},
+        {"utf8 text of a key", {{"\x1b[233;1;233u\x1b[8364;1;8364u"}}, "#130 down"},
     };
     for (const DecodeCase& c : cases) {
         EXPECT_EQ(run(c), c.expected) << c.name;

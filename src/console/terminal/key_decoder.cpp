@@ -219,9 +219,7 @@ std::size_t decodeOne(const KeyDecoder& decoder, std::string_view s, bool comple
         return 1;
     }
     if (!decoder.utf8) {
-        if (const auto key = characterKey(b)) {
-            out.push_back(*key);
-        }
+        out.push_back(characterKey(b));
         return 1;
     }
     const int length = utf8Length(b);
@@ -246,9 +244,7 @@ std::size_t decodeOne(const KeyDecoder& decoder, std::string_view s, bool comple
         (cp >= 0xD800 && cp <= 0xDFFF)) {
         return static_cast<std::size_t>(length);
     }
-    if (const auto key = characterKey(cp)) {
-        out.push_back(*key);
-    }
+    out.push_back(characterKey(cp));
     return static_cast<std::size_t>(length);
 }
 

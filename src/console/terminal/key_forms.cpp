@@ -79,9 +79,9 @@ std::optional<InputEvent> altKey(char32_t c) {
     return std::nullopt;
 }
 
-std::optional<InputEvent> characterKey(char32_t c) {
+InputEvent characterKey(char32_t c) {
     if (c == 0) {  // character 0 with scan 0 would be Ctrl+Break
-        return std::nullopt;
+        return keyDownEvent();
     }
     if (c < 128) {
         return keyEvent(static_cast<uint8_t>(c));
@@ -89,7 +89,7 @@ std::optional<InputEvent> characterKey(char32_t c) {
     if (const auto code = cp437FromUnicode(c)) {
         return keyEvent(*code);
     }
-    return std::nullopt;
+    return keyDownEvent();
 }
 
 CsiParams parseParams(std::string_view p) {

@@ -32,8 +32,9 @@ inline InputEvent keyDownEvent() {
 InputEvent namedKey(Named key, int mods, int fkey = 0);
 // Alt with a printable ASCII character: letters, digits, '-' and '=' have scan codes.
 std::optional<InputEvent> altKey(char32_t c);
-// A typed character: ASCII as it is, others by their code page 437 code if they have one.
-std::optional<InputEvent> characterKey(char32_t c);
+// A typed character: ASCII as it is, others by their code page 437 code. One without a code
+// still went down: a key-down that leaves nothing to read.
+InputEvent characterKey(char32_t c);
 
 // A parsed CSI sequence: fields separated by ';', each of sub-fields separated by ':'.
 struct CsiParams {

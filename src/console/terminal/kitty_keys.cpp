@@ -113,9 +113,7 @@ void kittyKey(const CsiParams& p, int mods, int type, std::vector<InputEvent>& o
     if (p.fields.size() > 2) {
         for (const int t : p.fields[2]) {
             if (t > 0) {
-                if (const auto key = characterKey(static_cast<char32_t>(t))) {
-                    out.push_back(*key);
-                }
+                out.push_back(characterKey(static_cast<char32_t>(t)));
                 typed = true;
             }
         }
@@ -133,8 +131,7 @@ void kittyKey(const CsiParams& p, int mods, int type, std::vector<InputEvent>& o
     } else if ((mods & capsLockBit) && ch >= 'A' && ch <= 'Z') {
         ch = ch - 'A' + 'a';
     }
-    const auto key = characterKey(ch);
-    out.push_back(key ? *key : keyDownEvent());
+    out.push_back(characterKey(ch));
 }
 
 }  // namespace zk::keyforms
