@@ -57,6 +57,7 @@ void csiKey(std::string_view params, char final, std::vector<InputEvent>& out) {
             out.push_back(namedKey(Named::End, mods));
             return;
         case 'E':  // keypad 5 without Num Lock
+        case 'G':  // the same on the Linux console
             out.push_back(keyDownEvent());
             return;
         case 'P':
@@ -93,6 +94,7 @@ void ss3Key(int mods, char final, std::vector<InputEvent>& out) {
         case 'D':
         case 'H':
         case 'F':
+        case 'E':
         case 'P':
         case 'Q':
         case 'R':
