@@ -79,25 +79,9 @@ void stepFighter(Game& game, Player player, const MoveSet& moves) {
     }
 }
 
-// What ends a frame early, or the bout.
-enum class FrameEnd : uint8_t { Done, Resume, NewGame, Exit };
-
-FrameEnd frameEndOf(AfterKey after) {
-    switch (after) {
-        case AfterKey::Resume:
-            return FrameEnd::Resume;
-        case AfterKey::NewGame:
-            return FrameEnd::NewGame;
-        case AfterKey::Exit:
-            return FrameEnd::Exit;
-        case AfterKey::Go:
-            break;
-    }
-    return FrameEnd::Done;
-}
-
 // Steps 2 to 5 of a frame: everything between the K.O. test and the restore of page 0.
-FrameEnd runFrame(Game& game) {
+// Anything but Go ends the frame without that restore.
+AfterKey runFrame(Game& game) {
     Console& console = game.console;
     Fighter& p1 = game.match.fighters[0];
     Fighter& p2 = game.match.fighters[1];
@@ -112,7 +96,7 @@ FrameEnd runFrame(Game& game) {
         drawIdleFigure(game, Player::One);
         drawIdleFigure(game, Player::Two);
         const std::string key = waitKey(console);
-        return frameEndOf(dispatchKey(game, key));
+        return dispatchKey(game, key);
     }
     if (!acting(p2)) {
         drawIdleFigure(game, Player::Two);
@@ -123,7 +107,7 @@ FrameEnd runFrame(Game& game) {
     }
     stepActions(game);
     // The polls are the frame's clock: every one is a real look at the keyboard.
-    return frameEndOf(runPolls(game, pollsPerFrame(game.match.speedFactor)));
+    return runPolls(game, pollsPerFrame(game.match.speedFactor));
 }
 
 }  // namespace
@@ -185,15 +169,15 @@ BoutEnd runFrameLoop(Game& game) {
             return BoutEnd::KnockOut;
         }
         switch (runFrame(game)) {
-            case FrameEnd::Done:
+            case AfterKey::Go:
                 copyPage(game.console, 1, 0);
                 break;
-            case FrameEnd::Resume:
+            case AfterKey::Resume:
                 // The frame is dropped where "p" was read; the next one draws over the menu.
                 break;
-            case FrameEnd::NewGame:
+            case AfterKey::NewGame:
                 return BoutEnd::NewGame;
-            case FrameEnd::Exit:
+            case AfterKey::Exit:
                 return BoutEnd::Exit;
         }
     }
