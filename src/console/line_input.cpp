@@ -332,9 +332,7 @@ Key nextKey(Console& console) {
     while (console.keys.pop()) {
     }
     console.editMark.reset();
-    for (const char ch : std::string_view{"*Break*"}) {
-        printChar(console, static_cast<uint8_t>(ch));
-    }
+    printChars(console, "*Break*");
     presentIfChanged(console);
     throw BreakRequested{};
 }
@@ -356,22 +354,16 @@ std::string typeLine(Console& console) {
     }
 }
 
-void printRaw(Console& console, std::string_view text) {
-    for (const char ch : text) {
-        printChar(console, static_cast<uint8_t>(ch));
-    }
-}
-
 }  // namespace
 
 std::string inputLine(Console& console, std::string_view prompt) {
     for (;;) {
-        printRaw(console, prompt);
+        printChars(console, prompt);
         if (auto value = parseLineValue(typeLine(console))) {
             return *value;
         }
         endLine(console);
-        printRaw(console, "Redo from start");
+        printChars(console, "Redo from start");
         endLine(console);
     }
 }

@@ -40,12 +40,6 @@ bool isColor(int16_t value) {
     return value >= 0 && value <= 15;
 }
 
-void printText(Console& console, std::string_view text) {
-    for (const char ch : text) {
-        printChar(console, static_cast<uint8_t>(ch));
-    }
-}
-
 // Moves to the next 14-column zone, or ends the line when no whole zone is left on the row.
 void nextZone(Console& console) {
     const int c0 = console.column - 1;
@@ -74,6 +68,12 @@ void printChar(Console& console, uint8_t ch) {
     cellAt(console, console.row, console.column) = Cell{ch, console.textColor, false};
     ++console.column;
     console.pageChanged = true;
+}
+
+void printChars(Console& console, std::string_view text) {
+    for (const char ch : text) {
+        printChar(console, static_cast<uint8_t>(ch));
+    }
 }
 
 bool endLine(Console& console) {
@@ -155,7 +155,7 @@ void printItem(Console& console, std::string_view text, Separator separator) {
     if (static_cast<int>(text.size()) > room && x > 1) {
         endLine(console);
     }
-    printText(console, text);
+    printChars(console, text);
     switch (separator) {
         case Separator::Newline:
             endLine(console);
