@@ -108,7 +108,10 @@ TEST(KeyDecoder, LegacySequencesAndCharacters) {
          "[120] [128] [129] [130] [131]"},
         {"lone esc after the timeout", {{"\x1b", 0}}, "#27"},
         {"esc esc is esc then a start", {{"\x1b\x1b[A"}}, "#27 [72]"},
-        {"unknown sequences are dropped", {{"\x1b[99~\x1b[?1;2Rx"}}, "x"},
+        // An unknown key (F13 on xterm, Menu) still went down; a report is no key at all.
+        {"unknown keys go down, reports are dropped",
+         {{"\x1b[99~\x1b[25;2~\x1b[?1;2Rx"}},
+         "down down x"},
         {"malformed parameters are no key", {{"\x1b[5736?2;5u\x1b[1 A\x1b[1;5>Dz"}}, "z"},
         {"utf8 to code page 437", {{"\xc3\xa9\xe2\x96\x88\xc2\xb1"}}, "#130 #219 #241"},
         // A key went down all the same: it ends a wait, though it leaves nothing to read.

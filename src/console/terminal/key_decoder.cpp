@@ -83,7 +83,9 @@ void csiKey(std::string_view params, char final, std::vector<InputEvent>& out) {
     constexpr std::array<int, 14> fkeys{0, 1, 2, 3, 4, -1, 5, 6, 7, 8, 9, -1, 10, 11};  // 11..24
     if (n >= 11 && n <= 24 && fkeys[static_cast<std::size_t>(n - 11)] >= 0) {
         out.push_back(namedKey(Named::F1, mods, fkeys[static_cast<std::size_t>(n - 11)]));
+        return;
     }
+    out.push_back(keyDownEvent());  // a key the PC has no code for: it went down all the same
 }
 
 void ss3Key(int mods, char final, std::vector<InputEvent>& out) {
