@@ -186,7 +186,6 @@ struct LineEditor {
         for (std::size_t i = line.size(); i < oldLength; ++i) {
             drawAt(i, ' ');
         }
-        placeCursor();
     }
 
     void placeCursor() {
@@ -312,6 +311,7 @@ struct LineEditor {
             case Edit::Ignore:
                 break;
         }
+        // Whatever the key changed, the cursor goes back to the edit position.
         placeCursor();
         return false;
     }
