@@ -223,18 +223,17 @@ public:
         tcsetattr(prepared_.inFd, TCSAFLUSH, &prepared_.raw);
         writeAll(prepared_.outFd, enterSequence);
 
-        reader_.emplace(prepared_.inFd, wakePipe_[0], queue_, traits_.utf8);
+        try {
+            reader_.emplace(prepared_.inFd, wakePipe_[0], queue_, traits_.utf8);
+        } catch (...) {
+            // No destructor runs for a half-made platform: give everything back here.
+            release();
+            throw;
+        }
         askForKittyProtocol();
     }
 
-    ~RealTerminal() override {
-        restore();
-        uninstallHandlers();
-        signalTarget.store(nullptr);
-        reader_.reset();
-        close(wakePipe_[0]);
-        close(wakePipe_[1]);
-    }
+    ~RealTerminal() override { release(); }
 
     void restore() override {
         if (prepared_.state.exchange(Released) != Released) {
@@ -292,6 +291,15 @@ public:
     }
 
 private:
+    void release() {
+        restore();
+        uninstallHandlers();
+        signalTarget.store(nullptr);
+        reader_.reset();
+        close(wakePipe_[0]);
+        close(wakePipe_[1]);
+    }
+
     void readSize() {
         winsize ws{};
         if (ioctl(prepared_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
