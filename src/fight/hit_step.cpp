@@ -1,12 +1,21 @@
 #include <cmath>
 
 #include "fight/moves.h"
+#include "fight/pieces.h"
 
 namespace zk {
 
+namespace {
+
+Player opponentOf(Player player) {
+    return player == Player::One ? Player::Two : Player::One;
+}
+
+}  // namespace
+
 bool runHitStep(Game& game, Player attacker, const HitRule& rule) {
     Fighter& self = fighterOf(game, attacker);
-    Fighter& other = fighterOf(game, attacker == Player::One ? Player::Two : Player::One);
+    Fighter& other = fighterOf(game, opponentOf(attacker));
     // 16-bit game numbers: every stored result wraps as the original arithmetic did.
     self.ep = static_cast<int16_t>(self.ep - rule.epCost);
     // The reach is measured the same way for both attackers: player 2's column minus player 1's.
@@ -25,9 +34,14 @@ bool runHitStep(Game& game, Player attacker, const HitRule& rule) {
     return true;
 }
 
+void drawDefenderHead(Game& game, Player attacker, bool hit) {
+    const int column = fighterOf(game, opponentOf(attacker)).column;
+    piece(game.console, 16, column, hit ? headHit : headNormal, Separator::Newline);
+}
+
 void settleDaJue(Game& game, Player attacker) {
     Fighter& self = fighterOf(game, attacker);
-    Fighter& other = fighterOf(game, attacker == Player::One ? Player::Two : Player::One);
+    Fighter& other = fighterOf(game, opponentOf(attacker));
     other.hp = static_cast<int16_t>(other.hp - 50);
     const double r = static_cast<double>(randomUnit(game.console));
     self.ep = static_cast<int16_t>(self.ep + static_cast<int>(std::floor(r * 5.0 + 5.0)));

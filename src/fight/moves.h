@@ -29,6 +29,10 @@ struct HitRule {
 // is then drawn as the hit head). A miss draws no random number.
 bool runHitStep(Game& game, Player attacker, const HitRule& rule);
 
+// Draws the defender's head at row 16 of its column: the hit head when the attacker's hit
+// step of this frame hit.
+void drawDefenderHead(Game& game, Player attacker, bool hit);
+
 // DA JUE hits at any distance: 50 HP off the defender, 5 + floor(5 r) EP and 10 HP to the
 // attacker. Its cost of 40 EP is taken before the beam, by the move itself.
 void settleDaJue(Game& game, Player attacker);

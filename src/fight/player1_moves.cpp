@@ -17,11 +17,6 @@ constexpr HitRule quanRule{5, 0, 5, 3, 3};
 constexpr HitRule jianRule{6, 10, 8, 5, 5};
 constexpr HitRule daoRule{5, 10, 7, 5, 5};
 
-// The defender's head in a hit frame, decided by that frame's hit step.
-void drawDefenderHead(Game& game, bool hit) {
-    piece(game.console, 16, game.match.fighters[1].column, hit ? headHit : headNormal, nl);
-}
-
 }  // namespace
 
 void player1Quan(Game& game, float frame) {
@@ -37,7 +32,7 @@ void player1Quan(Game& game, float frame) {
         HitRule rule = quanRule;
         rule.hpGain = frame == 2.0f ? 3 : 2;
         const bool hit = runHitStep(game, Player::One, rule);
-        drawDefenderHead(game, hit);
+        drawDefenderHead(game, Player::One, hit);
         piece(c, 16, c1, headNormal, nl);
         piece(c, 17, c1 - 2, "/-|--*", nl);
         piece(c, 18, c1, "|", nl);
@@ -67,7 +62,7 @@ void player1Jian(Game& game, float frame) {
         piece(c, 19, c1 - 1, "/ \\", nl);
     } else if (frame == 4.0f) {
         const bool hit = runHitStep(game, Player::One, jianRule);
-        drawDefenderHead(game, hit);
+        drawDefenderHead(game, Player::One, hit);
         piece(c, 16, c1, headNormal, nl);
         piece(c, 17, c1 - 2, "/-|*|=>", nl);
         piece(c, 18, c1, "|", nl);
@@ -100,7 +95,7 @@ void player1Dao(Game& game, float frame) {
         piece(c, 19, c1 - 1, "/ \\", nl);
     } else if (frame == 4.0f) {
         const bool hit = runHitStep(game, Player::One, daoRule);
-        drawDefenderHead(game, hit);
+        drawDefenderHead(game, Player::One, hit);
         piece(c, 16, c1, headNormal, semi);
         then(c, "  __", nl);
         piece(c, 17, c1 - 2, "/-|*|__|", semi);

@@ -15,11 +15,6 @@ constexpr HitRule quanRule{5, 0, 5, 3, 5};
 constexpr HitRule jianRule{6, 10, 8, 5, 5};
 constexpr HitRule daoRule{6, 10, 7, 5, 5};
 
-// The defender's head in a hit frame, decided by that frame's hit step.
-void drawDefenderHead(Game& game, bool hit) {
-    piece(game.console, 16, game.match.fighters[0].column, hit ? headHit : headNormal, nl);
-}
-
 }  // namespace
 
 void player2Quan(Game& game, float frame) {
@@ -32,7 +27,7 @@ void player2Quan(Game& game, float frame) {
         piece(c, 19, c2 - 1, "/ \\", nl);
     } else if (frame == 2.0f || frame == 4.0f) {
         const bool hit = runHitStep(game, Player::Two, quanRule);
-        drawDefenderHead(game, hit);
+        drawDefenderHead(game, Player::Two, hit);
         piece(c, 16, c2, headNormal, nl);
         piece(c, 17, c2 - 3, "*--|-\\", nl);
         piece(c, 18, c2, "|", nl);
@@ -62,7 +57,7 @@ void player2Jian(Game& game, float frame) {
         piece(c, 19, c2 - 1, "/ \\", nl);
     } else if (frame == 4.0f) {
         const bool hit = runHitStep(game, Player::Two, jianRule);
-        drawDefenderHead(game, hit);
+        drawDefenderHead(game, Player::Two, hit);
         piece(c, 16, c2, headNormal, nl);
         piece(c, 17, c2 - 4, "<=|*|-\\", nl);
         piece(c, 18, c2, "|", nl);
@@ -94,7 +89,7 @@ void player2Dao(Game& game, float frame) {
         piece(c, 19, c2 - 1, "/ \\", nl);
     } else if (frame == 4.0f) {
         const bool hit = runHitStep(game, Player::Two, daoRule);
-        drawDefenderHead(game, hit);
+        drawDefenderHead(game, Player::Two, hit);
         piece(c, 16, c2 - 4, "__  ", semi);
         then(c, headNormal, nl);
         piece(c, 17, c2 - 5, "|__|*|-\\", nl);
