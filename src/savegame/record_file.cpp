@@ -217,7 +217,9 @@ RecordFile openForReading(FileLayer& files, std::string_view fileName, int recor
     file.files = &files;
     file.recordLength = recordLength;
     file.path = systemPath(fileName);
-    file.fd = files.open(file.path, O_RDONLY, 0);
+    // Without O_NONBLOCK a pipe of that name would hold the game until something writes to
+    // it; with it, the open returns and the pipe is refused as no plain file.
+    file.fd = files.open(file.path, O_RDONLY | O_NONBLOCK, 0);
     if (file.fd < 0 && errno == ENOENT) {
         // Loading a name that does not exist leaves an empty file of that name.
         file.fd = files.open(file.path, O_RDONLY | O_CREAT, 0666);

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -292,6 +294,38 @@ TEST_F(SavedGameFiles, NameTooLongForTheSystemIsABadFileName) {
             EXPECT_EQ(error.errorCode, 64);
         }
     }
+}
+
+// A pipe named like a save must not hold the game in open() waiting for a writer.
+TEST_F(SavedGameFiles, PipeNamedLikeASaveIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo("PIPE.ZKF", 0644), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SystemFileLayer files;
+        int code = 0;
+        try {
+            openForReading(files, "PIPE.ZKF", 128);
+        } catch (const RuntimeError& error) {
+            code = error.errorCode;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int waited = 0; waited < 200 && ended == 0; ++waited) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0) {
+            ::usleep(10'000);
+        }
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the load waited on the pipe";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 75);
 }
 
 // A fault in one system call, by its name and its count within the screen (error 0: a write
