@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "savegame/file_layer.h"
+#include "savegame/lock_holder.h"
 #include "savegame/saved_game_directory.h"
 #include "screens/screen_fixture.h"
 #include "screens/screen_loop.h"
@@ -196,52 +197,7 @@ RunResult runIn(Process process, std::string_view keys, std::string_view later, 
     return RunResult{std::stoi(fields[0]), fields[1], fields[2], fields[3]};
 }
 
-// Another process holding a lock on a file for as long as this object lives.
-class LockHolder {
-public:
-    LockHolder(const char* path, int operation) {
-        if (operation == 0) {
-            return;
-        }
-        int ready[2];
-        int release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
-            ADD_FAILURE() << "pipe";
-            return;
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            const int fd = ::open(path, O_RDONLY);
-            const char locked = (fd >= 0 && ::flock(fd, operation) == 0) ? 'y' : 'n';
-            [[maybe_unused]] const ssize_t put = ::write(ready[1], &locked, 1);
-            char done = 0;
-            [[maybe_unused]] const ssize_t got = ::read(release[0], &done, 1);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        releaseFd_ = release[1];
-        char locked = 'n';
-        EXPECT_EQ(::read(ready[0], &locked, 1), 1);
-        EXPECT_EQ(locked, 'y');
-        ::close(ready[0]);
-    }
-    ~LockHolder() {
-        if (pid_ > 0) {
-            ::close(releaseFd_);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-    }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-private:
-    pid_t pid_ = -1;
-    int releaseFd_ = -1;
-};
+using test::LockHolder;
 
 // A new game as far as its first idle frame, then the pause menu.
 constexpr std::string_view intoPause = "1ANN\rBOB\r\rp";
