@@ -4,6 +4,7 @@
 // clock and chance. All state lives in the Console record; routines are free functions.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ void locate(Console& console, std::optional<int16_t> row, std::optional<int16_t>
 void setColor(Console& console, int16_t text, std::optional<int16_t> background = {});
 void printItem(Console& console, std::string_view text, Separator separator);
 void printItem(Console& console, int16_t value, Separator separator);
+// printItem of a text with the newline separator; most screens are columns of these.
+void printLine(Console& console, std::string_view text);
+void printLines(Console& console, std::initializer_list<std::string_view> texts);
 void tabTo(Console& console, int16_t n);
 void copyPage(Console& console, int16_t source, int16_t destination);
 

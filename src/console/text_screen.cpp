@@ -176,6 +176,16 @@ void printItem(Console& console, int16_t value, Separator separator) {
     printItem(console, text, separator);
 }
 
+void printLine(Console& console, std::string_view text) {
+    printItem(console, text, Separator::Newline);
+}
+
+void printLines(Console& console, std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts) {
+        printLine(console, text);
+    }
+}
+
 void tabTo(Console& console, int16_t n) {
     const int target = (std::max<int>(n, 1) - 1) % console.width + 1;
     if (console.column > target) {

@@ -14,10 +14,6 @@ namespace {
 constexpr int recordLength = 128;
 constexpr std::string_view identification = "ZK2011FILE";
 
-void printLine(Console& console, std::string_view text) {
-    printItem(console, text, Separator::Newline);
-}
-
 void drawHeading(Console& console, std::string_view title) {
     clearScreen(console);
     printLine(console, "");

@@ -1,6 +1,6 @@
 #include "screens/help_screen.h"
 
-#include "screens/lines.h"
+#include "console/console.h"
 
 namespace zk {
 

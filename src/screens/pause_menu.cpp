@@ -1,8 +1,8 @@
 #include "screens/pause_menu.h"
 
+#include "console/console.h"
 #include "savegame/load_save_screens.h"
 #include "screens/help_screen.h"
-#include "screens/lines.h"
 
 namespace zk {
 

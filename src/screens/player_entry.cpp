@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "fight/speed.h"
-#include "screens/lines.h"
 
 namespace zk {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "fight/speed.h"
 #include "savegame/load_save_screens.h"
-#include "screens/lines.h"
 
 namespace zk {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "console/console.h"
 #include "savegame/load_save_screens.h"
 #include "screens/help_screen.h"
-#include "screens/lines.h"
 
 namespace zk {
 
