@@ -3,6 +3,7 @@
 // The console: text screen with its printing rules, pages and colours, and the keyboard,
 // clock and chance. All state lives in the Console record; routines are free functions.
 
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -45,6 +46,11 @@ void locate(Console& console, std::optional<int16_t> row, std::optional<int16_t>
 void setColor(Console& console, int16_t text, std::optional<int16_t> background = {});
 void printItem(Console& console, std::string_view text, Separator separator);
 void printItem(Console& console, int16_t value, Separator separator);
+// A character is a text of one, never the number of its code (a 'x' would print " 120 "):
+// pass it as std::string(1, ch). Other integers still take the 16-bit form.
+template <typename Character>
+requires std::same_as<Character, char>
+void printItem(Console& console, Character ch, Separator separator) = delete;
 // printItem of a text with the newline separator; most screens are columns of these.
 void printLine(Console& console, std::string_view text);
 void printLines(Console& console, std::initializer_list<std::string_view> texts);

@@ -26,6 +26,15 @@ Cursor cursorOf(const Console& console) {
     return {console.row, console.column};
 }
 
+// printItem takes texts and 16-bit numbers; a character must not slip in as its code.
+template <typename Item>
+concept Printable = requires(Console& console, Item item) {
+    printItem(console, item, Separator::Newline);
+};
+static_assert(Printable<std::string_view> && Printable<const char*> && Printable<int16_t> &&
+              Printable<int>);
+static_assert(!Printable<char>, "a character would print as the number of its code");
+
 std::string letters(std::size_t n) {
     std::string text;
     for (std::size_t i = 0; i < n; ++i) {
