@@ -1,5 +1,6 @@
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/key_wait.h"
 
 namespace zk {
 
@@ -31,19 +32,26 @@ std::string pollKeyFully(Console& console) {
     return std::string{'\0', static_cast<char>(key.scan)};
 }
 
-std::string waitKey(Console& console) {
-    presentIfChanged(console);
+Key nextKey(Console& console) {
     for (;;) {
+        presentIfChanged(console);
         // The count is read before the queue is looked at, so a key pushed in between still
         // ends the wait.
         const uint64_t seen = console.keys.keyDowns();
-        while (const auto key = console.keys.pop()) {
-            if (isRecognised(*key)) {
-                // A key without a character code gives character 0 alone.
-                return std::string(1, static_cast<char>(key->code));
-            }
+        if (const auto key = console.keys.pop()) {
+            return *key;
         }
         console.platform.waitForEvent(seen, noDeadline);
+    }
+}
+
+std::string waitKey(Console& console) {
+    for (;;) {
+        const Key key = nextKey(console);
+        if (isRecognised(key)) {
+            // A key without a character code gives character 0 alone.
+            return std::string(1, static_cast<char>(key.code));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/key_codes.h"
+#include "console/key_wait.h"
 #include "console/line_value.h"
 
 namespace zk {
@@ -316,17 +317,6 @@ struct LineEditor {
         return false;
     }
 };
-
-Key nextKey(Console& console) {
-    for (;;) {
-        presentIfChanged(console);
-        const uint64_t seen = console.keys.keyDowns();
-        if (const auto key = console.keys.pop()) {
-            return *key;
-        }
-        console.platform.waitForEvent(seen, noDeadline);
-    }
-}
 
 [[noreturn]] void breakLine(Console& console) {
     while (console.keys.pop()) {
