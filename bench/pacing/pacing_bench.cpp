@@ -34,6 +34,11 @@ private:
     zk::LocalTimeCache clock_;
 };
 
+// With no key ever typed, "p" is never read.
+zk::PauseOutcome noPauseMenu(zk::Game& /*game*/) {
+    return zk::PauseOutcome::Stay;
+}
+
 constexpr uint64_t batch = 1'000'000;
 
 void clockRead(benchmark::State& state) {
@@ -50,7 +55,7 @@ BENCHMARK(clockRead);
 void emptyPoll(benchmark::State& state) {
     ClockOnlyPlatform platform;
     zk::Console console{platform};
-    zk::Game game{console};
+    zk::Game game{console, noPauseMenu};
     for (auto _ : state) {
         benchmark::DoNotOptimize(zk::runPolls(game, batch));
     }
@@ -138,7 +143,7 @@ int main(int argc, char** argv) {
     // The measurement itself, as player entry makes it: its loop adds a count to each read.
     ClockOnlyPlatform platform;
     zk::Console console{platform};
-    zk::Game game{console};
+    zk::Game game{console, noPauseMenu};
     const float measured = zk::measureSpeed(game);
     std::printf("  measureSpeed          %8.0f clock reads in 5 s (%.2f of the factor above)\n",
                 static_cast<double>(measured),

@@ -114,7 +114,7 @@ AfterKey runFrame(Game& game) {
 
 AfterKey dispatchKey(Game& game, std::string_view key) {
     const std::string lowered = lowerCase(key);
-    if (lowered == "p" && game.runPauseMenu != nullptr) {
+    if (lowered == "p") {
         switch (game.runPauseMenu(game)) {
             case PauseOutcome::Continue:
                 return AfterKey::Resume;

@@ -24,15 +24,16 @@ struct DelayObserver {
 };
 
 // The pause menu lives with the screens, above the fight engine, so the frame loop reaches
-// it through this pointer, set by main.
-using PauseMenuRoutine = PauseOutcome (*)(Game& game);
+// it through the context; whoever makes the Game (the screen loop, a test) must give one.
+using PauseMenuRoutine = PauseOutcome(Game& game);
 
 struct Game {
-    explicit Game(Console& gameConsole) : console(gameConsole) {}
+    Game(Console& gameConsole, PauseMenuRoutine& pauseMenu)
+        : console(gameConsole), runPauseMenu(pauseMenu) {}
 
     Console& console;
     Match match;
-    PauseMenuRoutine runPauseMenu = nullptr;
+    PauseMenuRoutine& runPauseMenu;
     FileLayer* files = nullptr;
     DelayObserver* delayObserver = nullptr;
 };

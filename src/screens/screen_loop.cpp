@@ -52,8 +52,7 @@ void runGame(Game& game) {
 
 ProgramEnd runProgram(Platform& platform, FileLayer* files) {
     Console console(platform);
-    Game game(console);
-    game.runPauseMenu = runPauseMenu;
+    Game game(console, runPauseMenu);
     game.files = files;
     // The handler is in place before the first screen operation, so a display that cannot
     // show GameMode already ends on the error screen.

@@ -10,7 +10,7 @@ void RecordingPlatform::present(const DisplayImage& image) {
     shown.push_back(*lastPresented());
 }
 
-BoutGame::BoutGame() {
+BoutGame::BoutGame(PauseMenuRoutine& pauseMenu) : game(console, pauseMenu) {
     setScreenMode(console, ScreenMode::GameMode);
     setColor(console, 1, 7);
     game.match.fighters[0].name = "AL";

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "fight/game.h"
 #include "support/scripted_platform.h"
+#include "support/test_game.h"
 
 namespace zk {
 
@@ -28,11 +29,11 @@ struct DelayLog : DelayObserver {
 struct BoutGame {
     // GameMode in blue on light grey as the program sets it, players "AL" and "BO", speed
     // factor 1 (one poll per action frame), the clock at noon; nothing presented yet.
-    BoutGame();
+    explicit BoutGame(PauseMenuRoutine& pauseMenu = unexpectedPauseMenu);
 
     RecordingPlatform platform;
     Console console{platform};
-    Game game{console};
+    Game game;
 };
 
 // Rows first to last (counted from 1) of a page, each as "NN|" and its glyphs, trailing

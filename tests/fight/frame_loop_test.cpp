@@ -396,7 +396,7 @@ PauseOutcome pauseStandIn(Game& game) {
 TEST(FrameLoop, PauseInAnActionFrame) {
     struct Case {
         const char* what;
-        PauseMenuRoutine pause;
+        PauseMenuRoutine* pause;
         std::optional<BoutEnd> end;  // none: the bout goes on to its next idle frame
         uint64_t polls;
         bool nextFrameOverMenu;  // the next frame is drawn over the menu's mark
@@ -407,12 +407,10 @@ TEST(FrameLoop, PauseInAnActionFrame) {
         {"stay", pauseStandIn<PauseOutcome::Stay>, std::nullopt, 3 * 5, false},
         {"new game", pauseStandIn<PauseOutcome::NewGame>, BoutEnd::NewGame, 1, false},
         {"exit", pauseStandIn<PauseOutcome::Exit>, BoutEnd::Exit, 1, false},
-        {"no pause menu", nullptr, std::nullopt, 3 * 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BoutGame t;
-        t.game.runPauseMenu = c.pause;
+        BoutGame t(*c.pause);
         t.game.match.speedFactor = 3.0f;
         t.platform.pressAtWait("s");
         t.platform.pressAtPoll(1, "P");
@@ -459,9 +457,8 @@ TEST(FrameLoop, SeveralKeysInOneFrame) {
 // A hit that takes the last HP is answered only at the top of the next frame: the polls of
 // the hitting frame still run and still handle keys, "p" included.
 TEST(FrameLoop, KnockOutIsAnsweredAtTheNextFrameTop) {
-    BoutGame t;
+    BoutGame t(pauseStandIn<PauseOutcome::Stay>);
     setUpBout(t, 10, 15);
-    t.game.runPauseMenu = pauseStandIn<PauseOutcome::Stay>;
     t.game.match.speedFactor = 2.0f;
     t.game.match.fighters[1].hp = 5;
     t.game.match.fighters[0].action = Action::Quan;

@@ -122,9 +122,8 @@ TEST(HelpScreen, ReturnsToABlankGameModeInBlueOnGrey) {
     EXPECT_EQ(screenDump(t.console, 1), "\n");
 }
 
-// A bout between two fighters, the pause menu reachable as main sets it.
+// A bout between two fighters, the pause menu reachable as the screen loop gives it.
 void startPausableBout(ScreenGame& t) {
-    t.game.runPauseMenu = runPauseMenu;
     t.game.match.fighters[0].name = "ALICE";
     t.game.match.fighters[1].name = "BOB";
     t.game.match.speedFactor = 1.0f;

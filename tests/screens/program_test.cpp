@@ -138,7 +138,6 @@ TEST(ScreenLoop, PauseMenuLeavesTheBoutForTheScreenItChose) {
          {Case{"p7", "              GAME  EXIT"}, Case{"p2", " ENTER PERSON 1 NAME:"}}) {
         SCOPED_TRACE(c.keys);
         GameOn<ScriptedPlatform> t;
-        t.game.runPauseMenu = runPauseMenu;
         t.game.match.speedFactor = 1.0f;
         t.platform.pressAtWait(c.keys);
         try {
@@ -158,7 +157,6 @@ TEST(ScreenLoop, EndlessAgainDoesNotDeepenTheStack) {
     ScratchDirectory directory;
     writeSavedGame("KO.ZKF", SavedValues{"ALICE", "BOB", 300, 0, 100, 100, 5, 30});
     GameOn<RecordingPlatform> t;
-    t.game.runPauseMenu = runPauseMenu;
     t.game.match.speedFactor = 1.0f;
     constexpr int bouts = 300;
     for (int bout = 1; bout <= bouts; ++bout) {

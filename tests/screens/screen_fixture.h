@@ -11,12 +11,13 @@
 
 #include "console/console.h"
 #include "fight/game.h"
+#include "screens/pause_menu.h"
 #include "support/scripted_platform.h"
 
 namespace zk {
 
-// A game on a platform of the test's choice, already in GameMode with colours 1 on 7 as the
-// program entry leaves it.
+// A game on a platform of the test's choice, with the real pause menu, already in GameMode
+// with colours 1 on 7 as the program entry leaves it.
 template <typename PlatformType>
 struct GameOn {
     GameOn() {
@@ -25,7 +26,7 @@ struct GameOn {
     }
     PlatformType platform;
     Console console{platform};
-    Game game{console};
+    Game game{console, runPauseMenu};
 };
 
 // Makes a fresh directory the current one for the life of the object (saved games are

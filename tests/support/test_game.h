@@ -2,16 +2,24 @@
 
 // A whole game on a scripted platform in one line: `TestGame t; runSomething(t.game);`.
 
+#include <gtest/gtest.h>
+
 #include "console/console.h"
 #include "fight/game.h"
 #include "support/scripted_platform.h"
 
 namespace zk {
 
+// The pause menu of a game that is never paused: opening it fails the test.
+inline PauseOutcome unexpectedPauseMenu(Game& /*game*/) {
+    ADD_FAILURE() << "the pause menu opened";
+    return PauseOutcome::Stay;
+}
+
 struct TestGame {
     ScriptedPlatform platform;
     Console console{platform};
-    Game game{console};
+    Game game{console, unexpectedPauseMenu};
 };
 
 }  // namespace zk
