@@ -19,9 +19,9 @@
 #include "savegame/file_layer.h"
 #include "savegame/lock_holder.h"
 #include "savegame/saved_game_directory.h"
-#include "screens/screen_fixture.h"
 #include "screens/screen_loop.h"
 #include "support/screen_dump.h"
+#include "support/screen_fixture.h"
 
 namespace zk {
 namespace {

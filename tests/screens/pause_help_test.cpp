@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "fight/bout.h"
-#include "screen_fixture.h"
 #include "screens/help_screen.h"
 #include "screens/pause_menu.h"
+#include "support/scratch_directory.h"
 #include "support/screen_dump.h"
+#include "support/screen_fixture.h"
 
 namespace zk {
 namespace {
@@ -29,7 +30,7 @@ constexpr const char* pauseMenuText = R"(
 )";
 
 TEST(PauseMenu, EachChoiceGivesItsOutcome) {
-    ScratchDirectory directory;  // the load and save screens list it
+    CurrentScratchDirectory directory;  // the load and save screens list it
     struct Case {
         std::vector<Key> keys;
         PauseOutcome expected;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "screen_fixture.h"
 #include "screens/player_entry.h"
 #include "support/screen_dump.h"
+#include "support/screen_fixture.h"
 
 namespace zk {
 namespace {

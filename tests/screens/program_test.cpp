@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "screen_fixture.h"
 #include "screens/error_screen.h"
 #include "screens/pause_menu.h"
 #include "screens/screen_loop.h"
+#include "support/scratch_directory.h"
 #include "support/screen_dump.h"
+#include "support/screen_fixture.h"
 
 namespace zk {
 namespace {
@@ -63,7 +64,7 @@ struct ProgramRun {
 // A loaded column puts player 2's figure off the screen: the next frame's locate fails and
 // the error screen shows code 5; its key ends the program.
 TEST(Program, FailureDuringABoutEndsOnTheErrorScreen) {
-    ScratchDirectory directory;
+    CurrentScratchDirectory directory;
     writeSavedGame("OFF.ZKF", SavedValues{"CAROL", "DAVE", 300, 300, 100, 100, 5, 50});
     ProgramRun r;
     r.run("1ALICE\rBOB\r\rp4off\rx");
@@ -154,7 +155,7 @@ TEST(ScreenLoop, PauseMenuLeavesTheBoutForTheScreenItChose) {
 // Hundreds of "2.AGAIN" run in one loop: each bout is knocked out by loading a game with
 // player 2 at HP 0, and every wait is made from the same few stack depths.
 TEST(ScreenLoop, EndlessAgainDoesNotDeepenTheStack) {
-    ScratchDirectory directory;
+    CurrentScratchDirectory directory;
     writeSavedGame("KO.ZKF", SavedValues{"ALICE", "BOB", 300, 0, 100, 100, 5, 30});
     GameOn<RecordingPlatform> t;
     t.game.match.speedFactor = 1.0f;

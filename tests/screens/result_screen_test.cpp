@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "screen_fixture.h"
 #include "screens/result_screen.h"
+#include "support/scratch_directory.h"
 #include "support/screen_dump.h"
+#include "support/screen_fixture.h"
 
 namespace zk {
 namespace {
@@ -199,7 +200,7 @@ TEST(ResultScreen, KeysBeforeAndDuringThePictureAreThrownAway) {
 // After a load the text part judges the loaded HP: 250 * 250 wraps negative, so player 2 of
 // the saved game wins.
 TEST(ResultScreen, LoadedGameIsJudgedAgain) {
-    ScratchDirectory directory;
+    CurrentScratchDirectory directory;
     writeSavedGame("WIN.ZKF", SavedValues{"CAROL", "DAVE", 250, 250, 10, 77, 5, 30});
     ScreenGame t;
     endBout(t, 1, -4);

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "screen_fixture.h"
 #include "screens/screen_loop.h"
 #include "screens/title_menu.h"
+#include "support/scratch_directory.h"
 #include "support/screen_dump.h"
+#include "support/screen_fixture.h"
 
 namespace zk {
 namespace {
@@ -109,7 +110,7 @@ TEST(MainMenu, ChoicesLeadToPlayerEntryOrTheExitScreenOtherKeysRedraw) {
 // The menu sets no colour: after help it is blue on grey again, after a file that failed its
 // identification it stays red.
 TEST(MainMenu, IsDrawnInTheColoursTheLastScreenLeft) {
-    ScratchDirectory directory;
+    CurrentScratchDirectory directory;
     writeSavedGame("ALIEN.ZKF", SavedValues{"A", "B"}, "NOTAGAME");
     struct Case {
         const char* keys;

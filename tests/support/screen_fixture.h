@@ -1,10 +1,9 @@
 #pragma once
 
-// Helpers the screen tests share: a scratch directory to hold saved games, a saved-game file
-// written byte by byte, and a platform that keeps every image it was shown.
+// Helpers the screen and hardening tests share: a game with the real screens, a saved-game
+// file written byte by byte, and a platform that keeps every image it was shown.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,22 +26,6 @@ struct GameOn {
     PlatformType platform;
     Console console{platform};
     Game game{console, runPauseMenu};
-};
-
-// Makes a fresh directory the current one for the life of the object (saved games are
-// addressed relative to it), and removes it afterwards.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
 };
 
 // The values of a saved game, in the order of its records 2 to 9.

@@ -1,26 +1,11 @@
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 
 #include <array>
 #include <fstream>
-#include <random>
 
 #include "support/screen_dump.h"
 
 namespace zk {
-
-ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    std::random_device entropy;
-    path_ = std::filesystem::temp_directory_path() /
-            ("zk-screens-" + std::to_string(entropy()) + "-" + std::to_string(entropy()));
-    std::filesystem::create_directory(path_);
-    std::filesystem::current_path(path_);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
 
 namespace {
 
