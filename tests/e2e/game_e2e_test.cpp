@@ -8,28 +8,12 @@
 #include <string>
 
 #include "e2e/pty_session.h"
+#include "e2e/session_checks.h"
 
 namespace zk::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string freshDirectory(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("zk-game-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-void expectRestored(const PtySession& session) {
-    const termios modes = session.terminalModes();
-    EXPECT_TRUE(modes.c_lflag & ECHO);
-    EXPECT_TRUE(modes.c_lflag & ICANON);
-    EXPECT_TRUE(modes.c_lflag & ISIG);
-    EXPECT_FALSE(session.screen().altScreen());
-    EXPECT_TRUE(session.screen().cursorVisible());
-}
 
 // 80 x 24 is enough: row 25 is blank, so the 40 x 25 grid starts at the top, centred across.
 TEST(GameE2e, TitleScreenInBlueOnLightGrey) {

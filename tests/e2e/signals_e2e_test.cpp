@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "e2e/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace zk::e2e {
 namespace {
@@ -40,24 +41,6 @@ std::string placeName(Place place) {
     }
     return "";
 }
-
-// A working directory of the test's own, gone again when the test ends.
-struct ScratchDirectory {
-    explicit ScratchDirectory(const std::string& name)
-        : path(std::filesystem::temp_directory_path() /
-               ("zk-signal-" + name + "-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    std::filesystem::path path;
-};
 
 // Up to the first idle frame of a bout; the five seconds of the speed test are in here.
 void reachBout(PtySession& game) {
@@ -133,7 +116,7 @@ class SignalE2e : public ::testing::TestWithParam<std::tuple<int, Place>> {};
 TEST_P(SignalE2e, GivesTheTerminalBackAndEndsWithinASecond) {
     const auto [sig, place] = GetParam();
     const ScratchDirectory scratch(sigabbrev_np(sig) + placeName(place));
-    PtySession game(ZK_GAME_PATH, {25, 80, {}, scratch.path.string()});
+    PtySession game(ZK_GAME_PATH, {25, 80, {}, scratch.path().string()});
     reach(game, place);
     if (HasFatalFailure()) {
         return;

@@ -11,47 +11,18 @@
 #include <string>
 
 #include "e2e/pty_session.h"
+#include "e2e/session_checks.h"
 
 namespace zk::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Every probe runs in a directory of its own, where it leaves keys.txt.
-std::string freshDirectory(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("zk-e2e-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// The last bytes the program wrote, escapes made visible, for failure messages.
-std::string tail(const PtySession& session) {
-    const std::string& all = session.output();
-    std::string out;
-    for (const char c : all.substr(all.size() > 400 ? all.size() - 400 : 0)) {
-        out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
-    }
-    return out;
-}
-
-void expectRestored(const PtySession& session) {
-    SCOPED_TRACE(tail(session));
-    const termios modes = session.terminalModes();
-    EXPECT_TRUE(modes.c_lflag & ECHO);
-    EXPECT_TRUE(modes.c_lflag & ICANON);
-    EXPECT_TRUE(modes.c_lflag & ISIG);
-    EXPECT_TRUE(modes.c_iflag & ICRNL);
-    EXPECT_FALSE(session.screen().altScreen());
-    EXPECT_TRUE(session.screen().cursorVisible());
 }
 
 struct LookCase {

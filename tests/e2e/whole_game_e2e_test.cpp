@@ -13,6 +13,8 @@
 #include <system_error>
 
 #include "e2e/pty_session.h"
+#include "e2e/session_checks.h"
+#include "support/scratch_directory.h"
 
 namespace zk::e2e {
 namespace {
@@ -21,24 +23,6 @@ using namespace std::chrono_literals;
 
 constexpr int left = 20;  // the 40-column grid centred in 80 columns
 constexpr int recordLength = 128;
-
-// A working directory of the test's own, gone again when the test ends.
-struct ScratchDirectory {
-    explicit ScratchDirectory(const std::string& name)
-        : path(std::filesystem::temp_directory_path() /
-               ("zk-whole-" + name + "-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    std::filesystem::path path;
-};
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -120,18 +104,9 @@ std::string boutScreen(const std::string& name1, const std::string& name2, int k
 )";
 }
 
-void expectRestored(const PtySession& session) {
-    const termios modes = session.terminalModes();
-    EXPECT_TRUE(modes.c_lflag & ECHO);
-    EXPECT_TRUE(modes.c_lflag & ICANON);
-    EXPECT_TRUE(modes.c_lflag & ISIG);
-    EXPECT_FALSE(session.screen().altScreen());
-    EXPECT_TRUE(session.screen().cursorVisible());
-}
-
 TEST(WholeGameE2e, FromTheTitleThroughSaveLoadAndKnockOutToTheExit) {
     const ScratchDirectory scratch("game");  // outlives the game that works in it
-    const std::string dir = scratch.path.string();
+    const std::string dir = scratch.path().string();
     // Loaded in the middle of the first bout: player 2 has no HP left, so the next frame is
     // the K.O. and the loaded names and numbers decide the result screen.
     {
