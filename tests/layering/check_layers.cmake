@@ -1,13 +1,25 @@
 # Fails when a subsystem includes a header of a subsystem above it: data flows one way,
-# console <- terminal; console <- fight <- savegame <- screens <- main.
+# console <- terminal; console <- fight <- savegame <- screens <- main. Only main reaches the
+# terminal: everything else sees the machine through the console's platform seam.
+# Fails too on a cycle of includes between modules (a header and its source file are one
+# module): files that need each other cannot be read, built or replaced one at a time.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
 set(allowed_console "console/")
 set(allowed_terminal "console/")
 set(allowed_fight "console/|fight/")
 set(allowed_savegame "console/|fight/|savegame/")
 set(allowed_screens "console/|fight/|savegame/|screens/")
 
+# The module a file belongs to: its path under SOURCE_DIR without the extension.
+function(module_of path out)
+    file(RELATIVE_PATH relative "${SOURCE_DIR}" "${path}")
+    string(REGEX REPLACE "\\.(h|cpp)$" "" module "${relative}")
+    set(${out} "${module}" PARENT_SCOPE)
+endfunction()
+
 set(failures "")
+set(modules "")
 foreach(layer console terminal fight savegame screens)
     if(layer STREQUAL "terminal")
         file(GLOB_RECURSE sources "${SOURCE_DIR}/console/terminal/*.h" "${SOURCE_DIR}/console/terminal/*.cpp")
@@ -17,13 +29,18 @@ foreach(layer console terminal fight savegame screens)
         file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
     endif()
     foreach(source IN LISTS sources)
+        module_of("${source}" from)
+        list(APPEND modules "${from}")
         file(STRINGS "${source}" includes REGEX "^#include \"")
         foreach(line IN LISTS includes)
             string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
-            # The console proper never reaches into the terminal below its seam either.
             if(NOT header MATCHES "^(${allowed_${layer}})" OR
-               (layer STREQUAL "console" AND header MATCHES "^console/terminal/"))
+               (NOT layer STREQUAL "terminal" AND header MATCHES "^console/terminal/"))
                 string(APPEND failures "\n  ${source}: ${header}")
+            endif()
+            string(REGEX REPLACE "\\.h$" "" to "${header}")
+            if(EXISTS "${SOURCE_DIR}/${header}" AND NOT to STREQUAL from)
+                list(APPEND "edges_${from}" "${to}")
             endif()
         endforeach()
     endforeach()
@@ -31,4 +48,37 @@ endforeach()
 
 if(failures)
     message(FATAL_ERROR "Includes that point up a layer:${failures}")
+endif()
+
+# Peel off, again and again, every module that includes no module left or that no module left
+# includes; what stays lies on a cycle (or between two cycles).
+list(REMOVE_DUPLICATES modules)
+set(left ${modules})
+set(peeled TRUE)
+while(peeled)
+    set(peeled FALSE)
+    set(included "")
+    foreach(module IN LISTS left)
+        foreach(to IN LISTS "edges_${module}")
+            if(to IN_LIST left)
+                list(APPEND included "${to}")
+                list(APPEND "live_${module}" "${to}")
+            endif()
+        endforeach()
+    endforeach()
+    set(kept "")
+    foreach(module IN LISTS left)
+        if(module IN_LIST included AND DEFINED "live_${module}")
+            list(APPEND kept "${module}")
+        else()
+            set(peeled TRUE)
+        endif()
+        unset("live_${module}")
+    endforeach()
+    set(left ${kept})
+endwhile()
+
+if(left)
+    list(JOIN left "\n  " cycle)
+    message(FATAL_ERROR "Includes that form a cycle:\n  ${cycle}")
 endif()
