@@ -6,6 +6,7 @@
 
 #include "console/key_codes.h"
 #include "console/terminal/key_forms.h"
+#include "console/terminal/kitty_keys.h"
 
 namespace zk {
 
@@ -13,79 +14,82 @@ namespace {
 
 using namespace keyforms;
 
+// The terminal's answers to the startup queries: ESC [ ? flags u and ESC [ ? ... c.
+void queryAnswer(const CsiParams& p, char final, std::vector<InputEvent>& out) {
+    if (final == 'u') {
+        out.push_back({InputEvent::Kind::KittyFlags, Key{}, p.get(0, 0, 0)});
+    } else if (final == 'c') {
+        out.push_back({InputEvent::Kind::DeviceAttributes, Key{}, 0});
+    }
+}
+
+// ESC [ 1 ; mods letter: the cursor keys, Home, End, F1..F4 and Shift+Tab.
+std::optional<InputEvent> letterKey(char final, int mods) {
+    switch (final) {
+        case 'A':
+            return namedKey(Named::Up, mods);
+        case 'B':
+            return namedKey(Named::Down, mods);
+        case 'C':
+            return namedKey(Named::Right, mods);
+        case 'D':
+            return namedKey(Named::Left, mods);
+        case 'H':
+            return namedKey(Named::Home, mods);
+        case 'F':
+            return namedKey(Named::End, mods);
+        case 'E':  // keypad 5 without Num Lock
+        case 'G':  // the same on the Linux console
+            return keyDownEvent();
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return namedKey(Named::F1, mods, final - 'P');
+        case 'Z':
+            return keyEvent(0, scan::shiftTab);
+        default:
+            return std::nullopt;
+    }
+}
+
+// ESC [ n ; mods ~: the editing keys 1..8 and the function keys 11..24.
+InputEvent tildeKey(int n, int mods) {
+    constexpr std::array<int, 9> nav{-1, 4, 8, 9, 5, 6, 7, 4, 5};  // 1..8 -> Named
+    if (n >= 1 && n <= 8) {
+        return namedKey(static_cast<Named>(nav[static_cast<std::size_t>(n)]), mods);
+    }
+    constexpr std::array<int, 14> fkeys{0, 1, 2, 3, 4, -1, 5, 6, 7, 8, 9, -1, 10, 11};  // 11..24
+    if (n >= 11 && n <= 24 && fkeys[static_cast<std::size_t>(n - 11)] >= 0) {
+        return namedKey(Named::F1, mods, fkeys[static_cast<std::size_t>(n - 11)]);
+    }
+    return keyDownEvent();  // a key the PC has no code for: it went down all the same
+}
+
 void csiKey(std::string_view params, char final, std::vector<InputEvent>& out) {
     const CsiParams p = parseParams(params);
     if (!p.wellFormed) {
         return;
     }
     if (p.prefix == '?') {
-        if (final == 'u') {
-            out.push_back({InputEvent::Kind::KittyFlags, Key{}, p.get(0, 0, 0)});
-        } else if (final == 'c') {
-            out.push_back({InputEvent::Kind::DeviceAttributes, Key{}, 0});
-        }
+        queryAnswer(p, final, out);
         return;
     }
     if (p.prefix != 0) {
         return;
     }
     const int mods = p.get(1, 0, 1) - 1;
-    const int type = p.get(1, 1, 1);
-    if (type == 3) {  // a key released
+    const int type = p.get(1, 1, kittyPress);
+    if (type == kittyRelease) {
         return;
     }
-    switch (final) {
-        case 'u':
-            kittyKey(p, mods, type, out);
-            return;
-        case 'A':
-            out.push_back(namedKey(Named::Up, mods));
-            return;
-        case 'B':
-            out.push_back(namedKey(Named::Down, mods));
-            return;
-        case 'C':
-            out.push_back(namedKey(Named::Right, mods));
-            return;
-        case 'D':
-            out.push_back(namedKey(Named::Left, mods));
-            return;
-        case 'H':
-            out.push_back(namedKey(Named::Home, mods));
-            return;
-        case 'F':
-            out.push_back(namedKey(Named::End, mods));
-            return;
-        case 'E':  // keypad 5 without Num Lock
-        case 'G':  // the same on the Linux console
-            out.push_back(keyDownEvent());
-            return;
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            out.push_back(namedKey(Named::F1, mods, final - 'P'));
-            return;
-        case 'Z':
-            out.push_back(keyEvent(0, scan::shiftTab));
-            return;
-        case '~':
-            break;
-        default:
-            return;
+    if (final == 'u') {
+        kittyKey(p, mods, type, out);
+    } else if (final == '~') {
+        out.push_back(tildeKey(p.get(0, 0, 0), mods));
+    } else if (const auto key = letterKey(final, mods)) {
+        out.push_back(*key);
     }
-    const int n = p.get(0, 0, 0);
-    constexpr std::array<int, 9> nav{-1, 4, 8, 9, 5, 6, 7, 4, 5};  // 1..8 -> Named
-    if (n >= 1 && n <= 8) {
-        out.push_back(namedKey(static_cast<Named>(nav[static_cast<std::size_t>(n)]), mods));
-        return;
-    }
-    constexpr std::array<int, 14> fkeys{0, 1, 2, 3, 4, -1, 5, 6, 7, 8, 9, -1, 10, 11};  // 11..24
-    if (n >= 11 && n <= 24 && fkeys[static_cast<std::size_t>(n - 11)] >= 0) {
-        out.push_back(namedKey(Named::F1, mods, fkeys[static_cast<std::size_t>(n - 11)]));
-        return;
-    }
-    out.push_back(keyDownEvent());  // a key the PC has no code for: it went down all the same
 }
 
 void ss3Key(int mods, char final, std::vector<InputEvent>& out) {
@@ -120,6 +124,108 @@ void ss3Key(int mods, char final, std::vector<InputEvent>& out) {
     }
 }
 
+// Bytes of a control sequence: parameters and intermediates, then one final byte.
+bool isFinalByte(uint8_t x) {
+    return x >= 0x40 && x <= 0x7E;
+}
+bool isParameterOrIntermediate(uint8_t x) {
+    return x >= 0x20 && x <= 0x3F;
+}
+// A started sequence longer than this is no sequence: its ESC is taken as the key.
+constexpr std::size_t longestSequence = 64;
+
+// An ESC whose sequence never came: the Esc key once the timeout passed, else wait for more.
+std::size_t escapeIfComplete(bool complete, std::vector<InputEvent>& out) {
+    if (!complete) {
+        return 0;
+    }
+    out.push_back(keyEvent(code::esc));
+    return 1;
+}
+
+// The Linux console's F1..F5: ESC [ [ A..E.
+std::size_t linuxFunctionKey(std::string_view s, bool complete, std::vector<InputEvent>& out) {
+    if (s.size() == 3) {
+        return escapeIfComplete(complete, out);
+    }
+    if (s[3] >= 'A' && s[3] <= 'E') {
+        out.push_back(namedKey(Named::F1, 0, s[3] - 'A'));
+    }
+    return 4;
+}
+
+// ESC [ parameters final.
+std::size_t csiSequence(std::string_view s, bool complete, std::vector<InputEvent>& out) {
+    if (s.size() >= 3 && s[2] == '[') {
+        return linuxFunctionKey(s, complete, out);
+    }
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        const auto x = static_cast<uint8_t>(s[i]);
+        if (isFinalByte(x)) {
+            csiKey(s.substr(2, i - 2), static_cast<char>(x), out);
+            return i + 1;
+        }
+        if (!isParameterOrIntermediate(x)) {  // not a sequence after all: drop its start
+            return i;
+        }
+    }
+    return escapeIfComplete(complete || s.size() > longestSequence, out);
+}
+
+// ESC O, an optional modifier digit, final.
+std::size_t ss3Sequence(std::string_view s, bool complete, std::vector<InputEvent>& out) {
+    std::size_t i = 2;
+    int mods = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        mods = (s[i] - '0') - 1;
+        ++i;
+    }
+    if (i > 3) {  // one modifier digit at most: this was Alt+O and typed digits
+        out.push_back(altKey('O'));
+        return 2;
+    }
+    if (i == s.size()) {
+        return escapeIfComplete(complete, out);
+    }
+    ss3Key(mods < 0 ? 0 : mods, s[i], out);
+    return i + 1;
+}
+
+// Everything that starts with ESC: a sequence, Alt with a key, or the Esc key itself.
+std::size_t escapeStart(std::string_view s, bool complete, std::vector<InputEvent>& out) {
+    if (s.size() == 1) {
+        return escapeIfComplete(complete, out);
+    }
+    const char c = s[1];
+    if (complete && s.size() == 2 && (c == '[' || c == 'O')) {  // Alt+[ or Alt+O after all
+        out.push_back(altKey(static_cast<char32_t>(c)));
+        return 2;
+    }
+    if (c == '[') {
+        return csiSequence(s, complete, out);
+    }
+    if (c == 'O') {
+        return ss3Sequence(s, complete, out);
+    }
+    const auto x = static_cast<uint8_t>(c);
+    if (x >= 0x20 && x < 0x7F) {  // Alt held: ESC before the key
+        out.push_back(altKey(static_cast<char32_t>(x)));
+        return 2;
+    }
+    out.push_back(keyEvent(code::esc));
+    return 1;
+}
+
+InputEvent asciiKey(uint8_t b) {
+    if (b == 127) {
+        return keyEvent(code::backspace);
+    }
+    if (b == 0) {
+        return keyEvent(0, scan::ctrl2);
+    }
+    return keyEvent(b);
+}
+
 int utf8Length(uint8_t lead) {
     if (lead >= 0xC2 && lead <= 0xDF) {
         return 2;
@@ -133,100 +239,18 @@ int utf8Length(uint8_t lead) {
     return 0;
 }
 
-// Decodes one key from the front of s; returns the bytes used, or 0 when s is an incomplete
-// start and more bytes may come (never 0 when complete is set).
-std::size_t decodeOne(const KeyDecoder& decoder, std::string_view s, bool complete,
-                      std::vector<InputEvent>& out) {
-    const auto b = static_cast<uint8_t>(s[0]);
-    if (b == code::esc) {
-        if (s.size() == 1) {
-            if (!complete) {
-                return 0;
-            }
-            out.push_back(keyEvent(code::esc));
-            return 1;
-        }
-        const char c = s[1];
-        if (complete && s.size() == 2 && (c == '[' || c == 'O')) {  // Alt+[ or Alt+O after all
-            const auto alt = altKey(static_cast<char32_t>(c));
-            out.push_back(alt ? *alt : keyDownEvent());
-            return 2;
-        }
-        if (c == '[') {
-            if (s.size() >= 3 && s[2] == '[') {  // Linux console F1..F5: CSI [ A..E
-                if (s.size() == 3) {
-                    if (complete) {
-                        out.push_back(keyEvent(code::esc));
-                        return 1;
-                    }
-                    return 0;
-                }
-                if (s[3] >= 'A' && s[3] <= 'E') {
-                    out.push_back(namedKey(Named::F1, 0, s[3] - 'A'));
-                }
-                return 4;
-            }
-            for (std::size_t i = 2; i < s.size(); ++i) {
-                const auto x = static_cast<uint8_t>(s[i]);
-                if (x >= 0x40 && x <= 0x7E) {
-                    csiKey(s.substr(2, i - 2), static_cast<char>(x), out);
-                    return i + 1;
-                }
-                if (x < 0x20 || x > 0x3F) {  // not a sequence after all: drop its start
-                    return i;
-                }
-            }
-            if (complete || s.size() > 64) {
-                out.push_back(keyEvent(code::esc));
-                return 1;
-            }
-            return 0;
-        }
-        if (c == 'O') {
-            std::size_t i = 2;
-            int mods = 0;
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-                mods = (s[i] - '0') - 1;
-                ++i;
-            }
-            if (i > 3) {  // one modifier digit at most: this was Alt+O and typed digits
-                out.push_back(*altKey('O'));
-                return 2;
-            }
-            if (i == s.size()) {
-                if (complete) {
-                    out.push_back(keyEvent(code::esc));
-                    return 1;
-                }
-                return 0;
-            }
-            ss3Key(mods < 0 ? 0 : mods, s[i], out);
-            return i + 1;
-        }
-        const auto x = static_cast<uint8_t>(c);
-        if (x >= 0x20 && x < 0x7F) {  // Alt held: ESC before the key
-            const auto alt = altKey(static_cast<char32_t>(x));
-            out.push_back(alt ? *alt : keyDownEvent());
-            return 2;
-        }
-        out.push_back(keyEvent(code::esc));
-        return 1;
-    }
-    if (b < 0x80) {
-        if (b == 127) {
-            out.push_back(keyEvent(code::backspace));
-        } else if (b == 0) {
-            out.push_back(keyEvent(0, scan::ctrl2));
-        } else {
-            out.push_back(keyEvent(b));
-        }
-        return 1;
-    }
-    if (!decoder.utf8) {
-        out.push_back(characterKey(b));
-        return 1;
-    }
-    const int length = utf8Length(b);
+// An overlong form (NUL as three bytes) or a surrogate is no character.
+bool isCharacter(char32_t cp, int length) {
+    constexpr std::array<char32_t, 5> shortest{0, 0, 0x80, 0x800, 0x10000};
+    return cp >= shortest[static_cast<std::size_t>(length)] && cp <= 0x10FFFF &&
+           !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+// A character of two to four bytes; a broken form is dropped, a byte at a time where its
+// continuation is missing.
+std::size_t utf8Character(std::string_view s, bool complete, std::vector<InputEvent>& out) {
+    const auto lead = static_cast<uint8_t>(s[0]);
+    const int length = utf8Length(lead);
     if (length == 0) {
         return 1;
     }
@@ -238,18 +262,33 @@ std::size_t decodeOne(const KeyDecoder& decoder, std::string_view s, bool comple
             return 1;
         }
     }
-    char32_t cp = b & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
+    char32_t cp = lead & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
     for (int i = 1; i < length; ++i) {
         cp = (cp << 6) | (static_cast<uint8_t>(s[static_cast<std::size_t>(i)]) & 0x3Fu);
     }
-    // An overlong form (NUL as three bytes) or a surrogate is no character.
-    constexpr std::array<char32_t, 5> shortest{0, 0, 0x80, 0x800, 0x10000};
-    if (cp < shortest[static_cast<std::size_t>(length)] || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return static_cast<std::size_t>(length);
+    if (isCharacter(cp, length)) {
+        out.push_back(characterKey(cp));
     }
-    out.push_back(characterKey(cp));
     return static_cast<std::size_t>(length);
+}
+
+// Decodes one key from the front of s; returns the bytes used, or 0 when s is an incomplete
+// start and more bytes may come (never 0 when complete is set).
+std::size_t decodeOne(const KeyDecoder& decoder, std::string_view s, bool complete,
+                      std::vector<InputEvent>& out) {
+    const auto b = static_cast<uint8_t>(s[0]);
+    if (b == code::esc) {
+        return escapeStart(s, complete, out);
+    }
+    if (b < 0x80) {
+        out.push_back(asciiKey(b));
+        return 1;
+    }
+    if (!decoder.utf8) {
+        out.push_back(characterKey(b));
+        return 1;
+    }
+    return utf8Character(s, complete, out);
 }
 
 void drain(KeyDecoder& decoder, bool complete, std::vector<InputEvent>& out) {

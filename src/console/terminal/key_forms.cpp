@@ -57,7 +57,7 @@ InputEvent namedKey(Named key, int mods, int fkey) {
     return keyEvent(0, (mods & altBit) ? s.alt : (mods & ctrlBit) ? s.ctrl : s.plain);
 }
 
-std::optional<InputEvent> altKey(char32_t c) {
+InputEvent altKey(char32_t c) {
     if (c >= 'A' && c <= 'Z') {
         c = c - 'A' + 'a';
     }
@@ -76,7 +76,7 @@ std::optional<InputEvent> altKey(char32_t c) {
     if (c == '=') {
         return keyEvent(0, scan::alt1 + 11);
     }
-    return std::nullopt;
+    return keyDownEvent();
 }
 
 InputEvent characterKey(char32_t c) {

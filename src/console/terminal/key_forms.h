@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/key_decoder.h"
+#include "console/key_queue.h"
+#include "console/terminal/input_event.h"
 
 namespace zk::keyforms {
 
@@ -30,8 +30,9 @@ inline InputEvent keyDownEvent() {
 
 // mods is the bit set (terminal modifier parameter minus 1); fkey 0..11 for F1..F12.
 InputEvent namedKey(Named key, int mods, int fkey = 0);
-// Alt with a printable ASCII character: letters, digits, '-' and '=' have scan codes.
-std::optional<InputEvent> altKey(char32_t c);
+// Alt with a character: letters, digits, '-' and '=' have scan codes; any other still went
+// down, a key-down that leaves nothing to read.
+InputEvent altKey(char32_t c);
 // A typed character: ASCII as it is, others by their code page 437 code. One without a code
 // still went down: a key-down that leaves nothing to read.
 InputEvent characterKey(char32_t c);
@@ -51,8 +52,5 @@ struct CsiParams {
 };
 
 CsiParams parseParams(std::string_view p);
-
-// A key event of the kitty keyboard protocol (CSI code ; modifiers : type ; text u).
-void kittyKey(const CsiParams& p, int mods, int type, std::vector<InputEvent>& out);
 
 }  // namespace zk::keyforms
