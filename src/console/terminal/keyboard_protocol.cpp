@@ -1,0 +1,30 @@
+#include "console/terminal/keyboard_protocol.h"
+
+#include <chrono>
+#include <string_view>
+
+namespace zk {
+
+namespace {
+
+// The protocol's query, then the primary device attributes request every terminal answers.
+constexpr std::string_view protocolQuery = "\x1b[?u\x1b[c";
+constexpr auto queryTimeout = std::chrono::milliseconds(200);
+
+}  // namespace
+
+void negotiateKeyboardProtocol(PreparedTerminal& terminal, KeyReader& reader) {
+    writeAll(terminal.outFd, protocolQuery);
+    reader.waitUntil(
+        [&] {
+            return reader.kittyFlags() >= 0 || reader.deviceAttributesSeen() ||
+                   reader.inputClosed();
+        },
+        std::chrono::steady_clock::now() + queryTimeout);
+    if (reader.kittyFlags() >= 0 && terminal.state.load() == Taken) {
+        terminal.kittyPushed.store(true);
+        writeAll(terminal.outFd, keyboardProtocolPush);
+    }
+}
+
+}  // namespace zk

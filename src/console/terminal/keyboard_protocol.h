@@ -1,0 +1,16 @@
+#pragma once
+
+// The kitty keyboard protocol: switched on only where the terminal answers its query, so that
+// modifier keys alone end waits, releases are ignored and keypad digits follow Num Lock.
+
+#include "console/terminal/key_reader.h"
+#include "console/terminal/tty_modes.h"
+
+namespace zk {
+
+// Asks the terminal, right after taking it, and pushes the protocol's flags when it answers.
+// Never blocks for long: the device attributes request after the query ends the wait on
+// every other terminal.
+void negotiateKeyboardProtocol(PreparedTerminal& terminal, KeyReader& reader);
+
+}  // namespace zk

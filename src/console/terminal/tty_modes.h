@@ -1,0 +1,52 @@
+#pragma once
+
+// The terminal's modes as the game takes them and as it gives them back. Everything here that
+// a signal handler calls is async-signal-safe: prepared bytes, write and tcsetattr.
+
+#include <termios.h>
+
+#include <atomic>
+#include <string_view>
+
+namespace zk {
+
+// Entering: the alternate screen, the cursor hidden, numeric keypad mode. Leaving undoes it
+// all, a synchronized update left open by an interrupted frame included.
+inline constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b>";
+inline constexpr std::string_view restoreSequence = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
+// The keyboard protocol's flags, pushed after entering and popped before leaving: disambiguate,
+// event types, all keys as escapes, and the typed text (so that Shift+digit and other layouts
+// type what their key caps say).
+inline constexpr std::string_view keyboardProtocolPush = "\x1b[>27u";
+inline constexpr std::string_view keyboardProtocolPop = "\x1b[<1u";
+
+enum TerminalState : int { Released = 0, Taken = 1, Stopped = 2 };
+
+// Everything a signal handler may touch: fixed while the platform lives, or atomic.
+struct PreparedTerminal {
+    int inFd = 0;
+    int outFd = 1;
+    termios saved{};
+    termios raw{};
+    int wakeWrite = -1;  // a byte here wakes the game's thread
+    std::atomic<int> state{Released};
+    std::atomic<bool> kittyPushed{false};
+    std::atomic<bool> resized{false};
+    std::atomic<bool> repaint{false};
+};
+
+// No echo, no line editing, no signals from keys (Ctrl+C arrives as character 3), 8-bit input.
+termios rawModes(const termios& saved);
+
+// Writes all of bytes, going on after interruptions; stops quietly once the terminal is gone.
+void writeAll(int fd, std::string_view bytes);
+
+// Takes the terminal: raw modes and the entering bytes.
+void take(PreparedTerminal& t);
+// Gives the terminal back unless it is given back already. Idempotent, async-signal-safe.
+void release(PreparedTerminal& t);
+// The two halves of a suspension, for a terminal known to be taken or stopped.
+void giveBack(PreparedTerminal& t);
+void takeAgain(PreparedTerminal& t);
+
+}  // namespace zk
