@@ -5,14 +5,6 @@
 
 namespace zk {
 
-namespace {
-
-Player opponentOf(Player player) {
-    return player == Player::One ? Player::Two : Player::One;
-}
-
-}  // namespace
-
 bool runHitStep(Game& game, Player attacker, const HitRule& rule) {
     Fighter& self = fighterOf(game, attacker);
     Fighter& other = fighterOf(game, opponentOf(attacker));

@@ -1,27 +1,28 @@
-#include "fight/moves.h"
-#include "fight/pieces.h"
+#include <array>
+
+#include "fight/move_tables.h"
 
 namespace zk {
 
+namespace {
+
+constexpr auto nl = Separator::Newline;
+constexpr auto H = headNormal;
+
+constexpr std::array rising{at(13, 0, H, nl), at(14, -2, "\\-|-\\", nl), at(15, 0, "|", nl),
+                            at(16, -1, "/ /", nl)};
+constexpr std::array top{at(12, 0, H, nl), at(13, -2, "\\-|-\\", nl), at(14, 0, "|", nl),
+                         at(15, -1, "/ \\", nl)};
+constexpr std::array jump{MoveFrame{rising}, MoveFrame{top}, MoveFrame{rising}};
+
+}  // namespace
+
 void playJump(Game& game, Player jumper, float frame) {
-    Console& c = game.console;
-    Fighter& self = fighterOf(game, jumper);
-    const int x = self.column;
-    constexpr Separator nl = Separator::Newline;
-    if (frame == 1.0f || frame == 3.0f) {
-        piece(c, 13, x, headNormal, nl);
-        piece(c, 14, x - 2, "\\-|-\\", nl);
-        piece(c, 15, x, "|", nl);
-        piece(c, 16, x - 1, "/ /", nl);
-        if (frame == 3.0f) {
-            // The landing costs one HP.
-            self.hp = static_cast<int16_t>(self.hp - 1);
-        }
-    } else if (frame == 2.0f) {
-        piece(c, 12, x, headNormal, nl);
-        piece(c, 13, x - 2, "\\-|-\\", nl);
-        piece(c, 14, x, "|", nl);
-        piece(c, 15, x - 1, "/ \\", nl);
+    playMove(game, jumper, jump, frame);
+    if (frame == 3.0f) {
+        // The landing costs one HP.
+        Fighter& self = fighterOf(game, jumper);
+        self.hp = static_cast<int16_t>(self.hp - 1);
     }
 }
 

@@ -16,6 +16,10 @@ inline Fighter& fighterOf(Game& game, Player player) {
     return game.match.fighters[static_cast<std::size_t>(player)];
 }
 
+inline Player opponentOf(Player player) {
+    return player == Player::One ? Player::Two : Player::One;
+}
+
 // What one ordinary move costs and gains when its hit step runs.
 struct HitRule {
     int16_t reach = 0;         // the defender is hit at this distance or less
@@ -41,16 +45,34 @@ void settleDaJue(Game& game, Player attacker);
 // lost on landing; it moves no column and is never hit or hitting.
 void playJump(Game& game, Player jumper, float frame);
 
-void player1Quan(Game& game, float frame);
-void player1Jian(Game& game, float frame);
-void player1Dao(Game& game, float frame);
-void player1Jump(Game& game, float frame);
-void player1DaJue(Game& game);
+// One frame of the fighter's QUAN, JIAN, DAO or jump, drawn from that fighter's tables; any
+// other action does nothing.
+void playCounted(Game& game, Player player, Action action, float frame);
 
-void player2Quan(Game& game, float frame);
-void player2Jian(Game& game, float frame);
-void player2Dao(Game& game, float frame);
-void player2Jump(Game& game, float frame);
-void player2DaJue(Game& game);
+// The fighter's whole DA JUE in one call: banner, 40 EP, figure, beam with its waits, hit.
+void playDaJue(Game& game, Player player);
+
+template <Player player, Action action>
+void playStep(Game& game, float frame) {
+    playCounted(game, player, action, frame);
+}
+
+template <Player player>
+void playSpecial(Game& game) {
+    playDaJue(game, player);
+}
+
+// The scheduler's routines, one a fighter and move: the fighters differ only in their tables.
+inline constexpr auto& player1Quan = playStep<Player::One, Action::Quan>;
+inline constexpr auto& player1Jian = playStep<Player::One, Action::Jian>;
+inline constexpr auto& player1Dao = playStep<Player::One, Action::Dao>;
+inline constexpr auto& player1Jump = playStep<Player::One, Action::Jump>;
+inline constexpr auto& player1DaJue = playSpecial<Player::One>;
+
+inline constexpr auto& player2Quan = playStep<Player::Two, Action::Quan>;
+inline constexpr auto& player2Jian = playStep<Player::Two, Action::Jian>;
+inline constexpr auto& player2Dao = playStep<Player::Two, Action::Dao>;
+inline constexpr auto& player2Jump = playStep<Player::Two, Action::Jump>;
+inline constexpr auto& player2DaJue = playSpecial<Player::Two>;
 
 }  // namespace zk

@@ -1,8 +1,9 @@
 // Player 2 fights from the right and faces left.
 
-#include "fight/moves.h"
-#include "fight/pieces.h"
-#include "fight/speed.h"
+#include <array>
+#include <limits>
+
+#include "fight/move_tables.h"
 
 namespace zk {
 
@@ -10,124 +11,53 @@ namespace {
 
 constexpr auto nl = Separator::Newline;
 constexpr auto semi = Separator::Semicolon;
+constexpr auto H = headNormal;
 
-constexpr HitRule quanRule{5, 0, 5, 3, 5};
-constexpr HitRule jianRule{6, 10, 8, 5, 5};
-constexpr HitRule daoRule{6, 10, 7, 5, 5};
+// Both hits of the punch earn the same.
+constexpr HitRule quanHit{5, 0, 5, 3, 5};
+constexpr HitRule jianHit{6, 10, 8, 5, 5};
+constexpr HitRule daoHit{6, 10, 7, 5, 5};
+
+constexpr std::array quanDrawBack{at(16, 0, H, nl), at(17, 0, "|-\\", nl), at(18, 0, "|\\", nl),
+                                  at(19, -1, "/ \\", nl)};
+constexpr std::array quanPunch{at(16, 0, H, nl), at(17, -3, "*--|-\\", nl), at(18, 0, "|", nl),
+                               at(19, -1, "/ \\", nl)};
+constexpr std::array quan{MoveFrame{quanDrawBack}, MoveFrame{quanPunch, &quanHit},
+                          MoveFrame{quanDrawBack}, MoveFrame{quanPunch, &quanHit}};
+
+constexpr std::array jian1{at(16, 0, H, semi), then(" /\\", semi), at(17, -2, "\\-|*||", nl),
+                           at(18, 0, "| --", nl), at(19, -1, "/ \\", nl)};
+constexpr std::array jian2{at(16, 0, H, semi), then(" __", nl), at(17, -2, "\\-|*||", nl),
+                           at(18, 0, "| \\/", nl), at(19, -1, "/ \\", nl)};
+constexpr std::array jian3{at(16, 0, H, semi), at(17, -2, "<=|-\\", nl), at(18, 0, "|", nl),
+                           at(19, -1, "/ \\", nl)};
+constexpr std::array jian4{at(16, 0, H, nl), at(17, -4, "<=|*|-\\", nl), at(18, 0, "|", nl),
+                           at(19, -1, "/ \\", nl)};
+constexpr std::array jian{MoveFrame{jian1}, MoveFrame{jian2}, MoveFrame{jian3},
+                          MoveFrame{jian4, &jianHit}};
+
+// Near the right edge a text that does not fit moves whole to the next row.
+constexpr std::array dao1{at(15, 3, "__", nl),       at(16, 0, H, semi),    then(" |__|", nl),
+                          at(17, -2, "\\-|*||", nl), at(18, 0, "| --", nl), at(19, -1, "/ \\", nl)};
+constexpr std::array dao2{at(16, 0, H, semi), then(" __", nl), at(17, -2, "\\-|*||_", nl),
+                          at(18, 0, "| |__|", nl), at(19, -1, "/ \\", nl)};
+constexpr std::array dao3{at(16, -2, "_ ", semi), then(H, nl), at(17, -1, "|_||-\\  ", nl),
+                          at(18, 0, "|", nl), at(19, -1, "/ \\", nl)};
+constexpr std::array dao4{at(16, -4, "__  ", semi), then(H, nl), at(17, -5, "|__|*|-\\", nl),
+                          at(18, 0, "|", nl), at(19, -1, "/ \\", nl)};
+constexpr std::array dao{MoveFrame{dao1}, MoveFrame{dao2}, MoveFrame{dao3},
+                         MoveFrame{dao4, &daoHit}};
+
+// Head and body one column right of the standing figure; the legs stay in place.
+constexpr std::array daJueFigure{at(16, -3, "\\   ", semi), then(H, nl), at(17, -2, "|--|--", nl),
+                                 at(18, -3, "/   | ", nl), at(19, -1, "/ \\", nl)};
+
+// The beam runs left to the screen's edge, over player 1's figure; its first step covers the
+// left end of the figure's arm.
+constexpr Beam daJueBeam{-2, 1, -1, std::numeric_limits<int16_t>::min(), 10};
 
 }  // namespace
 
-void player2Quan(Game& game, float frame) {
-    Console& c = game.console;
-    const int c2 = game.match.fighters[1].column;
-    if (frame == 1.0f || frame == 3.0f) {
-        piece(c, 16, c2, headNormal, nl);
-        piece(c, 17, c2, "|-\\", nl);
-        piece(c, 18, c2, "|\\", nl);
-        piece(c, 19, c2 - 1, "/ \\", nl);
-    } else if (frame == 2.0f || frame == 4.0f) {
-        const bool hit = runHitStep(game, Player::Two, quanRule);
-        drawDefenderHead(game, Player::Two, hit);
-        piece(c, 16, c2, headNormal, nl);
-        piece(c, 17, c2 - 3, "*--|-\\", nl);
-        piece(c, 18, c2, "|", nl);
-        piece(c, 19, c2 - 1, "/ \\", nl);
-    }
-}
-
-void player2Jian(Game& game, float frame) {
-    Console& c = game.console;
-    const int c2 = game.match.fighters[1].column;
-    if (frame == 1.0f) {
-        piece(c, 16, c2, headNormal, semi);
-        then(c, " /\\", semi);
-        piece(c, 17, c2 - 2, "\\-|*||", nl);
-        piece(c, 18, c2, "| --", nl);
-        piece(c, 19, c2 - 1, "/ \\", nl);
-    } else if (frame == 2.0f) {
-        piece(c, 16, c2, headNormal, semi);
-        then(c, " __", nl);
-        piece(c, 17, c2 - 2, "\\-|*||", nl);
-        piece(c, 18, c2, "| \\/", nl);
-        piece(c, 19, c2 - 1, "/ \\", nl);
-    } else if (frame == 3.0f) {
-        piece(c, 16, c2, headNormal, semi);
-        piece(c, 17, c2 - 2, "<=|-\\", nl);
-        piece(c, 18, c2, "|", nl);
-        piece(c, 19, c2 - 1, "/ \\", nl);
-    } else if (frame == 4.0f) {
-        const bool hit = runHitStep(game, Player::Two, jianRule);
-        drawDefenderHead(game, Player::Two, hit);
-        piece(c, 16, c2, headNormal, nl);
-        piece(c, 17, c2 - 4, "<=|*|-\\", nl);
-        piece(c, 18, c2, "|", nl);
-        piece(c, 19, c2 - 1, "/ \\", nl);
-    }
-}
-
-void player2Dao(Game& game, float frame) {
-    Console& c = game.console;
-    const int c2 = game.match.fighters[1].column;
-    if (frame == 1.0f) {
-        piece(c, 15, c2 + 3, "__", nl);
-        piece(c, 16, c2, headNormal, semi);
-        then(c, " |__|", nl);
-        piece(c, 17, c2 - 2, "\\-|*||", nl);
-        piece(c, 18, c2, "| --", nl);
-        piece(c, 19, c2 - 1, "/ \\", nl);
-    } else if (frame == 2.0f) {
-        piece(c, 16, c2, headNormal, semi);
-        then(c, " __", nl);
-        piece(c, 17, c2 - 2, "\\-|*||_", nl);
-        piece(c, 18, c2, "| |__|", nl);
-        piece(c, 19, c2 - 1, "/ \\", nl);
-    } else if (frame == 3.0f) {
-        piece(c, 16, c2 - 2, "_ ", semi);
-        then(c, headNormal, nl);
-        piece(c, 17, c2 - 1, "|_||-\\  ", nl);
-        piece(c, 18, c2, "|", nl);
-        piece(c, 19, c2 - 1, "/ \\", nl);
-    } else if (frame == 4.0f) {
-        const bool hit = runHitStep(game, Player::Two, daoRule);
-        drawDefenderHead(game, Player::Two, hit);
-        piece(c, 16, c2 - 4, "__  ", semi);
-        then(c, headNormal, nl);
-        piece(c, 17, c2 - 5, "|__|*|-\\", nl);
-        piece(c, 18, c2, "|", nl);
-        piece(c, 19, c2 - 1, "/ \\", nl);
-    }
-}
-
-void player2Jump(Game& game, float frame) {
-    playJump(game, Player::Two, frame);
-}
-
-void player2DaJue(Game& game) {
-    Console& c = game.console;
-    Fighter& self = game.match.fighters[1];
-    const int c1 = game.match.fighters[0].column;
-    const int c2 = self.column;
-    locate(c, 13);
-    printItem(c, self.name, semi);
-    then(c, "    USE DA JUE ZHAO!", nl);
-    self.ep = static_cast<int16_t>(self.ep - 40);
-    piece(c, 16, c2 - 3, "\\   ", semi);
-    then(c, headNormal, nl);
-    piece(c, 17, c2 - 2, "|--|--", nl);
-    piece(c, 18, c2 - 3, "/   | ", nl);
-    piece(c, 19, c2 - 1, "/ \\", nl);
-    // The beam runs left to the screen's edge, over player 1's figure.
-    for (int i = 2; i <= c2 - 1; ++i) {
-        const int b = c2 - i;
-        piece(c, 16, b, "-", nl);
-        piece(c, 17, b, "#", nl);
-        piece(c, 18, b, "-", nl);
-        delayUnits(game, 0.3f);
-        if (c1 <= 10) {
-            delayUnits(game, 0.5f);
-        }
-    }
-    settleDaJue(game, Player::Two);
-}
+extern constexpr MoveTables player2MoveTables{quan, jian, dao, {daJueFigure, daJueBeam}};
 
 }  // namespace zk

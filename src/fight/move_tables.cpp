@@ -1,0 +1,90 @@
+#include "fight/move_tables.h"
+
+#include "fight/speed.h"
+
+namespace zk {
+
+namespace {
+
+constexpr auto nl = Separator::Newline;
+
+const MoveTables& tablesOf(Player player) {
+    return player == Player::One ? player1MoveTables : player2MoveTables;
+}
+
+const MoveFrame* frameNumbered(std::span<const MoveFrame> frames, float frame) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frame == static_cast<float>(i + 1)) {
+            return &frames[i];
+        }
+    }
+    return nullptr;
+}
+
+void drawBeam(Game& game, int16_t attackerColumn, int16_t defenderColumn, const Beam& beam) {
+    Console& c = game.console;
+    const bool slow = defenderColumn >= beam.slowFrom && defenderColumn <= beam.slowTo;
+    const int last = beam.lastColumn;
+    // Nothing is erased between steps: the beam grows over whatever lies in its rows.
+    for (int b = attackerColumn + beam.firstOffset; beam.step > 0 ? b <= last : b >= last;
+         b += beam.step) {
+        piece(c, 16, b, "-", nl);
+        piece(c, 17, b, "#", nl);
+        piece(c, 18, b, "-", nl);
+        delayUnits(game, 0.3f);
+        if (slow) {
+            delayUnits(game, 0.5f);
+        }
+    }
+}
+
+}  // namespace
+
+void playMove(Game& game, Player player, std::span<const MoveFrame> frames, float frame) {
+    const MoveFrame* drawn = frameNumbered(frames, frame);
+    if (drawn == nullptr) {
+        return;
+    }
+    if (drawn->hit != nullptr) {
+        const bool hit = runHitStep(game, player, *drawn->hit);
+        drawDefenderHead(game, player, hit);
+    }
+    drawPieces(game.console, fighterOf(game, player).column, drawn->pieces);
+}
+
+void playCounted(Game& game, Player player, Action action, float frame) {
+    const MoveTables& tables = tablesOf(player);
+    switch (action) {
+        case Action::Quan:
+            playMove(game, player, tables.quan, frame);
+            return;
+        case Action::Jian:
+            playMove(game, player, tables.jian, frame);
+            return;
+        case Action::Dao:
+            playMove(game, player, tables.dao, frame);
+            return;
+        case Action::Jump:
+            playJump(game, player, frame);
+            return;
+        default:
+            return;
+    }
+}
+
+void playDaJue(Game& game, Player player) {
+    Console& c = game.console;
+    Fighter& self = fighterOf(game, player);
+    const SpecialMove& move = tablesOf(player).daJue;
+    // The banner starts wherever the cursor is, so it wraps on when the cursor was left
+    // behind the status block.
+    locate(c, 13);
+    printItem(c, self.name, Separator::Semicolon);
+    printItem(c, "    USE DA JUE ZHAO!", nl);
+    self.ep = static_cast<int16_t>(self.ep - 40);
+    drawPieces(c, self.column, move.figure);
+    drawBeam(game, self.column, fighterOf(game, opponentOf(player)).column, move.beam);
+    settleDaJue(game, player);
+}
+
+}  // namespace zk

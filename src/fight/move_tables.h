@@ -1,0 +1,53 @@
+#pragma once
+
+// Every move as a table: the pieces of each frame, relative to the attacker's column, and the
+// hit rule of its hit frames. One routine plays a frame of any move, one plays any DA JUE.
+
+#include <cstdint>
+#include <span>
+
+#include "fight/moves.h"
+#include "fight/pieces.h"
+
+namespace zk {
+
+// One frame of a move. In a hit frame the hit step runs first and the defender's head is
+// drawn at once, so the attacker's pieces may cover it.
+struct MoveFrame {
+    std::span<const Piece> pieces;
+    const HitRule* hit = nullptr;
+};
+
+// DA JUE's beam: a "-", "#", "-" column on rows 16 to 18 per step, one column further each
+// step, from the attacker's column + firstOffset to lastColumn (no step when that lies
+// behind the start). Each step waits 0.3 delay units, and 0.5 more while the defender stands
+// in slowFrom to slowTo.
+struct Beam {
+    int16_t firstOffset = 0;
+    int16_t lastColumn = 0;
+    int16_t step = 1;  // +1 rightward, -1 leftward
+    int16_t slowFrom = 0;
+    int16_t slowTo = 0;
+};
+
+// The figure is drawn after the banner and the cost, then the beam.
+struct SpecialMove {
+    std::span<const Piece> figure;
+    Beam beam;
+};
+
+struct MoveTables {
+    std::span<const MoveFrame> quan;  // frame numbers 1, 2, ... in order
+    std::span<const MoveFrame> jian;
+    std::span<const MoveFrame> dao;
+    SpecialMove daJue;
+};
+
+extern const MoveTables player1MoveTables;
+extern const MoveTables player2MoveTables;
+
+// Draws the frame numbered `frame` of the player's move (and runs its hit step); a number
+// that names no frame does nothing.
+void playMove(Game& game, Player player, std::span<const MoveFrame> frames, float frame);
+
+}  // namespace zk
