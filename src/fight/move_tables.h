@@ -11,6 +11,11 @@
 
 namespace zk {
 
+// The standing figure's head, waist and legs, which most frames of both fighters keep.
+inline constexpr Piece head = at(16, 0, headNormal, Separator::Newline);
+inline constexpr Piece waist = at(18, 0, "|", Separator::Newline);
+inline constexpr Piece legs = at(19, -1, "/ \\", Separator::Newline);
+
 // One frame of a move. In a hit frame the hit step runs first and the defender's head is
 // drawn at once, so the attacker's pieces may cover it.
 struct MoveFrame {

@@ -19,21 +19,17 @@ constexpr HitRule quanSecondHit{5, 0, 5, 3, 2};
 constexpr HitRule jianHit{6, 10, 8, 5, 5};
 constexpr HitRule daoHit{5, 10, 7, 5, 5};
 
-constexpr std::array quanDrawBack{at(16, 0, H, nl), at(17, -2, "/-|", nl), at(18, -1, "/|", nl),
-                                  at(19, -1, "/ \\", nl)};
-constexpr std::array quanPunch{at(16, 0, H, nl), at(17, -2, "/-|--*", nl), at(18, 0, "|", nl),
-                               at(19, -1, "/ \\", nl)};
+constexpr std::array quanDrawBack{head, at(17, -2, "/-|", nl), at(18, -1, "/|", nl), legs};
+constexpr std::array quanPunch{head, at(17, -2, "/-|--*", nl), waist, legs};
 constexpr std::array quan{MoveFrame{quanDrawBack}, MoveFrame{quanPunch, &quanFirstHit},
                           MoveFrame{quanDrawBack}, MoveFrame{quanPunch, &quanSecondHit}};
 
 constexpr std::array jian1{at(16, -3, "/\\ ", semi), then(H, nl), at(17, -3, "||*|-/", semi),
-                           at(18, -3, "-- |", semi), at(19, -1, "/ \\", nl)};
+                           at(18, -3, "-- |", semi), legs};
 constexpr std::array jian2{at(16, -3, "__ ", semi), then(H, nl), at(17, -3, "||*|-/", nl),
-                           at(18, -3, "\\/ |", nl), at(19, -1, "/ \\", nl)};
-constexpr std::array jian3{at(16, 0, H, nl), at(17, -2, "/-|=>", nl), at(18, 0, "|", nl),
-                           at(19, -1, "/ \\", nl)};
-constexpr std::array jian4{at(16, 0, H, nl), at(17, -2, "/-|*|=>", nl), at(18, 0, "|", nl),
-                           at(19, -1, "/ \\", nl)};
+                           at(18, -3, "\\/ |", nl), legs};
+constexpr std::array jian3{head, at(17, -2, "/-|=>", nl), waist, legs};
+constexpr std::array jian4{head, at(17, -2, "/-|*|=>", nl), waist, legs};
 constexpr std::array jian{MoveFrame{jian1}, MoveFrame{jian2}, MoveFrame{jian3},
                           MoveFrame{jian4, &jianHit}};
 
@@ -44,13 +40,13 @@ constexpr std::array dao1{fromLeftEdge(15, -5, " __", nl),
                           then(H, nl),
                           at(17, -3, "||*|-/", nl),
                           at(18, -3, "-- |", semi),
-                          at(19, -1, "/ \\", nl)};
+                          legs};
 constexpr std::array dao2{at(16, -3, "__ ", semi), then(H, semi), at(17, -3, "_||*|-/", nl),
-                          fromLeftEdge(18, -5, "|__| |", nl), at(19, -1, "/ \\", nl)};
-constexpr std::array dao3{at(16, 0, H, semi), then(" _", nl), at(17, -2, "/-||_|", nl),
-                          at(18, 0, "|", nl), at(19, -1, "/ \\", nl)};
-constexpr std::array dao4{at(16, 0, H, semi), then("  __", nl), at(17, -2, "/-|*|__|", semi),
-                          at(18, 0, "|", nl), at(19, -1, "/ \\", nl)};
+                          fromLeftEdge(18, -5, "|__| |", nl), legs};
+constexpr std::array dao3{at(16, 0, H, semi), then(" _", nl), at(17, -2, "/-||_|", nl), waist,
+                          legs};
+constexpr std::array dao4{at(16, 0, H, semi), then("  __", nl), at(17, -2, "/-|*|__|", semi), waist,
+                          legs};
 constexpr std::array dao{MoveFrame{dao1}, MoveFrame{dao2}, MoveFrame{dao3},
                          MoveFrame{dao4, &daoHit}};
 
