@@ -6,9 +6,6 @@ namespace zk {
 
 namespace {
 
-constexpr auto nl = Separator::Newline;
-constexpr auto H = headNormal;
-
 constexpr std::array rising{at(13, 0, H, nl), at(14, -2, "\\-|-\\", nl), at(15, 0, "|", nl),
                             at(16, -1, "/ /", nl)};
 constexpr std::array top{at(12, 0, H, nl), at(13, -2, "\\-|-\\", nl), at(14, 0, "|", nl),

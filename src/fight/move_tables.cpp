@@ -6,8 +6,6 @@ namespace zk {
 
 namespace {
 
-constexpr auto nl = Separator::Newline;
-
 const MoveTables& tablesOf(Player player) {
     return player == Player::One ? player1MoveTables : player2MoveTables;
 }
@@ -79,7 +77,7 @@ void playDaJue(Game& game, Player player) {
     // The banner starts wherever the cursor is, so it wraps on when the cursor was left
     // behind the status block.
     locate(c, 13);
-    printItem(c, self.name, Separator::Semicolon);
+    printItem(c, self.name, semi);
     printItem(c, "    USE DA JUE ZHAO!", nl);
     self.ep = static_cast<int16_t>(self.ep - 40);
     drawPieces(c, self.column, move.figure);

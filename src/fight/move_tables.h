@@ -5,16 +5,22 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "fight/moves.h"
 #include "fight/pieces.h"
 
 namespace zk {
 
+// The words the tables are written in: the two separators and H, the fighter's own head.
+inline constexpr Separator nl = Separator::Newline;
+inline constexpr Separator semi = Separator::Semicolon;
+inline constexpr std::string_view H = headNormal;
+
 // The standing figure's head, waist and legs, which most frames of both fighters keep.
-inline constexpr Piece head = at(16, 0, headNormal, Separator::Newline);
-inline constexpr Piece waist = at(18, 0, "|", Separator::Newline);
-inline constexpr Piece legs = at(19, -1, "/ \\", Separator::Newline);
+inline constexpr Piece head = at(16, 0, H, nl);
+inline constexpr Piece waist = at(18, 0, "|", nl);
+inline constexpr Piece legs = at(19, -1, "/ \\", nl);
 
 // One frame of a move. In a hit frame the hit step runs first and the defender's head is
 // drawn at once, so the attacker's pieces may cover it.

@@ -9,10 +9,6 @@ namespace zk {
 
 namespace {
 
-constexpr auto nl = Separator::Newline;
-constexpr auto semi = Separator::Semicolon;
-constexpr auto H = headNormal;
-
 // The second hit of the same punch earns one HP less.
 constexpr HitRule quanFirstHit{5, 0, 5, 3, 3};
 constexpr HitRule quanSecondHit{5, 0, 5, 3, 2};

@@ -9,10 +9,6 @@ namespace zk {
 
 namespace {
 
-constexpr auto nl = Separator::Newline;
-constexpr auto semi = Separator::Semicolon;
-constexpr auto H = headNormal;
-
 // Both hits of the punch earn the same.
 constexpr HitRule quanHit{5, 0, 5, 3, 5};
 constexpr HitRule jianHit{6, 10, 8, 5, 5};
