@@ -15,7 +15,9 @@ enum class PauseOutcome : uint8_t { Continue, NewGame, Exit, Stay };
 enum class BoutEnd : uint8_t { KnockOut, NewGame, Exit };
 
 struct Game;
-struct FileLayer;  // saved-game file access; null means the system's own (savegame/)
+// Saved-game file access (savegame/), chosen once by runProgram. The fight never uses it; it
+// rides here because the pause menu, which reaches the save screen, is called with Game only.
+struct FileLayer;
 
 // Lets a test see every delay of a bout (the animations' pauses) without timing it.
 struct DelayObserver {

@@ -1,10 +1,12 @@
 #include "savegame/file_layer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 namespace zk {
 
@@ -28,8 +30,12 @@ int SystemFileLayer::fstat(int fd, struct stat& status) {
     return ::fstat(fd, &status);
 }
 
-int SystemFileLayer::fchmod(int fd, mode_t mode) {
-    return ::fchmod(fd, mode);
+int SystemFileLayer::lstat(const std::string& path, struct stat& status) {
+    return ::lstat(path.c_str(), &status);
+}
+
+int SystemFileLayer::ftruncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
 }
 
 int SystemFileLayer::fsync(int fd) {
@@ -40,12 +46,35 @@ int SystemFileLayer::flock(int fd, int operation) {
     return ::flock(fd, operation);
 }
 
-int SystemFileLayer::rename(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str());
-}
-
 int SystemFileLayer::unlink(const std::string& path) {
     return ::unlink(path.c_str());
+}
+
+int SystemFileLayer::listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) {
+    DIR* directory = ::opendir(path.c_str());
+    if (directory == nullptr) {
+        return -1;
+    }
+    const int directoryFd = ::dirfd(directory);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(directory);
+        if (entry == nullptr) {
+            break;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+            continue;
+        }
+        struct stat status {};
+        const bool isDirectory =
+            ::fstatat(directoryFd, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        entries.push_back(DirectoryEntry{name, isDirectory});
+    }
+    const int error = errno;
+    ::closedir(directory);
+    errno = error;
+    return error == 0 ? 0 : -1;
 }
 
 }  // namespace zk

@@ -14,6 +14,13 @@ namespace {
 constexpr int recordLength = 128;
 constexpr std::string_view identification = "ZK2011FILE";
 
+// The layer runProgram chose; a Game made without it (a test's) reads the system's files.
+struct FilesOf {
+    explicit FilesOf(Game& game) : files(game.files != nullptr ? *game.files : system) {}
+    SystemFileLayer system;
+    FileLayer& files;
+};
+
 void drawHeading(Console& console, std::string_view title) {
     clearScreen(console);
     printLine(console, "");
@@ -28,7 +35,8 @@ void drawHeading(Console& console, std::string_view title) {
 void runLoadScreen(Game& game) {
     Console& console = game.console;
     drawHeading(console, "LOADING GAME.....");
-    listSavedGames(game);
+    const FilesOf chosen{game};
+    listSavedGames(console, chosen.files);
     printLine(console, "");
     printLine(console, "");
     const std::string typed = inputLine(console, "FILE NAME:");
@@ -37,9 +45,7 @@ void runLoadScreen(Game& game) {
     }
     printLine(console, "");
 
-    SystemFileLayer systemFiles;
-    FileLayer& files = game.files != nullptr ? *game.files : systemFiles;
-    RecordFile file = openForReading(files, savedGameFileName(typed), recordLength);
+    RecordFile file = openForReading(chosen.files, savedGameFileName(typed), recordLength);
     if (readText(file, 1) != identification) {
         setColor(console, 4);
         printLine(console, "This file is not for this game!");
@@ -66,7 +72,8 @@ void runLoadScreen(Game& game) {
 void runSaveScreen(Game& game) {
     Console& console = game.console;
     drawHeading(console, " SAVE GAME.....");
-    listSavedGames(game);
+    const FilesOf chosen{game};
+    listSavedGames(console, chosen.files);
     printLine(console, "");
     const std::string typed = inputLine(console, "FILE NAME:  ");
     if (typed.empty()) {
@@ -74,9 +81,7 @@ void runSaveScreen(Game& game) {
     }
     printLine(console, "");
 
-    SystemFileLayer systemFiles;
-    FileLayer& files = game.files != nullptr ? *game.files : systemFiles;
-    RecordFile file = openForWriting(files, savedGameFileName(typed), recordLength);
+    RecordFile file = openForWriting(chosen.files, savedGameFileName(typed), recordLength);
     const Fighter& one = game.match.fighters[0];
     const Fighter& two = game.match.fighters[1];
     writeText(file, 1, identification);

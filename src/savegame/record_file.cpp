@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <utility>
@@ -15,9 +14,6 @@
 namespace zk {
 
 namespace {
-
-constexpr int copyAttempts = 100;
-constexpr std::size_t copyChunk = 65536;
 
 // The system's path of a saved-game name.
 std::string systemPath(std::string_view fileName) {
@@ -36,14 +32,6 @@ std::string systemPath(std::string_view fileName) {
     return path;
 }
 
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void closeQuietly(FileLayer& files, int& fd) {
     if (fd >= 0) {
         files.close(fd);
@@ -51,16 +39,16 @@ void closeQuietly(FileLayer& files, int& fd) {
     }
 }
 
-// Drops a save's copy and releases everything the file holds.
+// Releases everything the file holds. A save's journal goes too while it holds nothing that
+// stands; once the save has committed it stays until the save is written in place.
 void release(RecordFile& file) {
     if (file.files == nullptr) {
         return;
     }
-    closeQuietly(*file.files, file.copyFd);
-    if (!file.copyPath.empty()) {
-        file.files->unlink(file.copyPath);
-        file.copyPath.clear();
+    if (file.journalFd >= 0 && file.saving && !file.journalPath.empty()) {
+        file.files->unlink(file.journalPath);
     }
+    closeQuietly(*file.files, file.journalFd);
     closeQuietly(*file.files, file.fd);
 }
 
@@ -73,16 +61,12 @@ off_t recordOffset(const RecordFile& file, int record) {
     return static_cast<off_t>(record - 1) * static_cast<off_t>(file.recordLength);
 }
 
-int dataFd(const RecordFile& file) {
-    return file.copyFd >= 0 ? file.copyFd : file.fd;
-}
-
 // Reads count bytes at offset; the ones past the end of the file stay zero.
-std::string readBytes(RecordFile& file, int fd, off_t offset, std::size_t count) {
+std::string readBytes(RecordFile& file, off_t offset, std::size_t count) {
     std::string bytes(count, '\0');
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = file.files->pread(fd, bytes.data() + done, count - done,
+        const ssize_t got = file.files->pread(file.fd, bytes.data() + done, count - done,
                                               offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) {
             continue;
@@ -98,22 +82,9 @@ std::string readBytes(RecordFile& file, int fd, off_t offset, std::size_t count)
     return bytes;
 }
 
-// A write that stores fewer bytes than it was handed is a full disk.
-void writeBytes(RecordFile& file, int fd, off_t offset, std::string_view bytes) {
-    if (bytes.empty()) {
-        return;
-    }
-    ssize_t put = 0;
-    do {
-        put = file.files->pwrite(fd, bytes.data(), bytes.size(), offset);
-    } while (put < 0 && errno == EINTR);
-    if (put < 0) {
-        file.writeFailed = true;
-        raiseFileError(errno, FileStep::Write);
-    }
-    if (static_cast<std::size_t>(put) != bytes.size()) {
-        file.writeFailed = true;
-        throw RuntimeError(fileCode::diskFull);
+void gather(RecordFile& file, int record, std::string bytes) {
+    if (!bytes.empty()) {
+        file.pieces.push_back(JournalPiece{recordOffset(file, record), std::move(bytes)});
     }
 }
 
@@ -123,8 +94,8 @@ void lockOrFail(RecordFile& file, int operation) {
     }
 }
 
-// The named file's status; anything but a plain file cannot be a saved game.
-struct stat statusOf(RecordFile& file) {
+// Anything but a plain file cannot be a saved game.
+void requirePlainFile(RecordFile& file) {
     struct stat status {};
     if (file.files->fstat(file.fd, status) != 0) {
         failWith(file, errno, FileStep::Open);
@@ -133,54 +104,105 @@ struct stat statusOf(RecordFile& file) {
         release(file);
         throw RuntimeError(fileCode::accessError);
     }
-    return status;
 }
 
-// Creates the save's hidden copy beside the file, exclusively, so no other file is touched.
-void createCopy(RecordFile& file, mode_t mode) {
-    const std::size_t slash = file.path.rfind('/');
-    const std::string directory =
-        slash == std::string::npos ? std::string{} : file.path.substr(0, slash + 1);
-    const std::string base = file.path.substr(directory.size());
-    const std::string stem = directory + "." + base + "." + std::to_string(::getpid()) + "-";
-    for (int attempt = 0; attempt < copyAttempts; ++attempt) {
-        file.copyPath = stem + std::to_string(attempt) + ".tmp";
-        file.copyFd = file.files->open(file.copyPath, O_RDWR | O_CREAT | O_EXCL, mode);
-        if (file.copyFd >= 0) {
+RecordFile startFile(FileLayer& files, std::string_view fileName, int recordLength) {
+    RecordFile file;
+    file.files = &files;
+    file.recordLength = recordLength;
+    file.path = systemPath(fileName);
+    file.journalPath = journalPathOf(file.path);
+    return file;
+}
+
+// Creates the empty file a load of a missing name leaves, never at the end of a symlink.
+void createForReading(RecordFile& file) {
+    file.fd = file.files->open(file.path, O_RDONLY | O_CREAT | O_EXCL, 0666);
+    if (file.fd >= 0) {
+        return;
+    }
+    if (errno != EEXIST) {
+        raiseFileError(errno, FileStep::Create);
+    }
+    // Made by another process meanwhile, or a dangling symlink.
+    file.fd = file.files->open(file.path, O_RDONLY | O_NONBLOCK, 0);
+    if (file.fd < 0) {
+        raiseFileError(errno == ENOENT ? EACCES : errno, FileStep::Open);
+    }
+}
+
+bool noRoom(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// The values written straight in place, as when no journal fits on the disk.
+void writeInPlace(RecordFile& file) {
+    if (!writePieces(*file.files, file.fd, file.pieces)) {
+        failWith(file, errno, FileStep::Write);
+    }
+    release(file);
+}
+
+// The journal written and flushed; false, with errno, when that failed.
+bool writeJournal(RecordFile& file) {
+    FileLayer& files = *file.files;
+    const std::string bytes = encodeJournal(Journal{file.fd < 0, file.recordLength, file.pieces});
+    ssize_t put = 0;
+    do {
+        put = files.pwrite(file.journalFd, bytes.data(), bytes.size(), 0);
+    } while (put < 0 && errno == EINTR);
+    if (put >= 0 && static_cast<std::size_t>(put) != bytes.size()) {
+        errno = ENOSPC;
+    }
+    if (put < 0 || static_cast<std::size_t>(put) != bytes.size()) {
+        return false;
+    }
+    files.reached(SaveStep::JournalWritten);
+    return files.fsync(file.journalFd) == 0;
+}
+
+// After the commit point nothing fails the save: what is not done here the journal redoes
+// at the next use of the name.
+void applyCommitted(RecordFile& file) {
+    FileLayer& files = *file.files;
+    file.saving = false;  // the journal now holds the save
+    if (file.fd < 0) {
+        file.fd = openJournalTarget(files, file.path, true);
+    }
+    if (file.fd < 0 || !writePieces(files, file.fd, file.pieces)) {
+        release(file);
+        return;
+    }
+    files.reached(SaveStep::FileFlushed);
+    if (files.unlink(file.journalPath) == 0) {
+        files.reached(SaveStep::JournalRemoved);
+        syncDirectoryOf(files, file.path);
+    }
+    release(file);
+}
+
+void closeSave(RecordFile& file) {
+    if (file.writeFailed) {
+        release(file);
+        return;
+    }
+    if (file.journalFd < 0) {
+        writeInPlace(file);
+        return;
+    }
+    if (!writeJournal(file)) {
+        // A full disk does not stop an overwrite: it needs no new block.
+        if (noRoom(errno) && file.fd >= 0) {
+            writeInPlace(file);
             return;
         }
-        const int error = errno;
-        file.copyPath.clear();
-        if (error != EEXIST) {
-            failWith(file, error, FileStep::Create);
-        }
+        failWith(file, errno, FileStep::Write);
     }
-    failWith(file, EEXIST, FileStep::Create);
-}
-
-void copyContents(RecordFile& file, off_t size) {
-    off_t offset = 0;
-    while (offset < size) {
-        const std::size_t count =
-            static_cast<std::size_t>(std::min<off_t>(size - offset, static_cast<off_t>(copyChunk)));
-        const std::string chunk = readBytes(file, file.fd, offset, count);
-        writeBytes(file, file.copyFd, offset, chunk);
-        offset += static_cast<off_t>(count);
+    if (!syncDirectoryOf(*file.files, file.path)) {
+        failWith(file, errno, FileStep::Write);
     }
-}
-
-void syncDirectory(RecordFile& file) {
-    int directoryFd = file.files->open(directoryOf(file.path), O_RDONLY | O_DIRECTORY, 0);
-    if (directoryFd < 0) {
-        failWith(file, errno, FileStep::Other);
-    }
-    // Some file systems cannot flush a directory; the rename stands there all the same.
-    if (file.files->fsync(directoryFd) != 0 && errno != EINVAL) {
-        const int error = errno;
-        closeQuietly(*file.files, directoryFd);
-        failWith(file, error, FileStep::Write);
-    }
-    closeQuietly(*file.files, directoryFd);
+    file.files->reached(SaveStep::Committed);
+    applyCommitted(file);
 }
 
 }  // namespace
@@ -189,10 +211,13 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
     : files(std::exchange(other.files, nullptr)),
       recordLength(other.recordLength),
       fd(std::exchange(other.fd, -1)),
-      copyFd(std::exchange(other.copyFd, -1)),
+      journalFd(std::exchange(other.journalFd, -1)),
       path(std::move(other.path)),
-      copyPath(std::exchange(other.copyPath, {})),
-      writeFailed(other.writeFailed) {}
+      journalPath(std::move(other.journalPath)),
+      saving(other.saving),
+      journalError(other.journalError),
+      writeFailed(other.writeFailed),
+      pieces(std::move(other.pieces)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
@@ -200,10 +225,13 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         files = std::exchange(other.files, nullptr);
         recordLength = other.recordLength;
         fd = std::exchange(other.fd, -1);
-        copyFd = std::exchange(other.copyFd, -1);
+        journalFd = std::exchange(other.journalFd, -1);
         path = std::move(other.path);
-        copyPath = std::exchange(other.copyPath, {});
+        journalPath = std::move(other.journalPath);
+        saving = other.saving;
+        journalError = other.journalError;
         writeFailed = other.writeFailed;
+        pieces = std::move(other.pieces);
     }
     return *this;
 }
@@ -213,66 +241,75 @@ RecordFile::~RecordFile() {
 }
 
 RecordFile openForReading(FileLayer& files, std::string_view fileName, int recordLength) {
-    RecordFile file;
-    file.files = &files;
-    file.recordLength = recordLength;
-    file.path = systemPath(fileName);
+    RecordFile file = startFile(files, fileName, recordLength);
+    file.journalFd = acquireJournal(files, file.journalPath, false);
+    if (file.journalFd < 0 && errno != ENOENT) {
+        raiseFileError(errno, FileStep::Open);
+    }
+    if (file.journalFd >= 0) {
+        recoverJournal(files, file.journalFd, file.journalPath, file.path, recordLength, false);
+    }
     // Without O_NONBLOCK a pipe of that name would hold the game until something writes to
     // it; with it, the open returns and the pipe is refused as no plain file.
     file.fd = files.open(file.path, O_RDONLY | O_NONBLOCK, 0);
     if (file.fd < 0 && errno == ENOENT) {
-        // Loading a name that does not exist leaves an empty file of that name.
-        file.fd = files.open(file.path, O_RDONLY | O_CREAT, 0666);
-        if (file.fd < 0) {
-            raiseFileError(errno, FileStep::Create);
-        }
+        createForReading(file);  // loading a name that does not exist leaves an empty file
     } else if (file.fd < 0) {
         raiseFileError(errno, FileStep::Open);
     }
     lockOrFail(file, LOCK_SH);
-    statusOf(file);
+    requirePlainFile(file);
     return file;
 }
 
 RecordFile openForWriting(FileLayer& files, std::string_view fileName, int recordLength) {
-    RecordFile file;
-    file.files = &files;
-    file.recordLength = recordLength;
-    file.path = systemPath(fileName);
-    // Write access is asked for although the file itself is never written, so that a save
-    // over a file this user may not write is refused as it would be in place.
-    file.fd = files.open(file.path, O_RDWR, 0);
+    RecordFile file = startFile(files, fileName, recordLength);
+    file.journalFd = acquireJournal(files, file.journalPath, true);
+    if (file.journalFd < 0 && (noRoom(errno) || errno == EACCES)) {
+        // No room for a journal, or a directory this user may not write: an overwrite is
+        // still written in place, as it needs neither.
+        file.journalError = errno;
+    } else if (file.journalFd < 0) {
+        raiseFileError(errno, FileStep::Create);
+    } else {
+        recoverJournal(files, file.journalFd, file.journalPath, file.path, recordLength, true);
+        file.saving = true;  // from here on the journal is this save's own
+        files.reached(SaveStep::JournalCreated);
+    }
+    // Write access is asked for now, so that a save over a file this user may not write is
+    // refused before anything is written.
+    file.fd = files.open(file.path, O_RDWR | O_NONBLOCK, 0);
     if (file.fd < 0 && errno != ENOENT) {
-        raiseFileError(errno, FileStep::Open);
+        failWith(file, errno, FileStep::Open);
     }
     if (file.fd < 0) {
-        createCopy(file, 0666);
+        struct stat status {};
+        if (files.lstat(file.path, status) == 0) {
+            failWith(file, EACCES, FileStep::Open);  // a dangling symlink
+        }
+        if (file.journalError != 0) {
+            failWith(file, file.journalError, FileStep::Create);
+        }
         return file;
     }
     lockOrFail(file, LOCK_EX);
-    const struct stat status = statusOf(file);
-    const mode_t permissions = status.st_mode & 07777;
-    createCopy(file, permissions & 0777);
-    if (file.files->fchmod(file.copyFd, permissions) != 0) {
-        failWith(file, errno, FileStep::Other);
-    }
-    copyContents(file, status.st_size);
+    requirePlainFile(file);
     return file;
 }
 
 std::string readText(RecordFile& file, int record) {
     const off_t offset = recordOffset(file, record);
-    const std::string lengthBytes = readBytes(file, dataFd(file), offset, 2);
+    const std::string lengthBytes = readBytes(file, offset, 2);
     const int length = static_cast<unsigned char>(lengthBytes[0]) |
                        (static_cast<unsigned char>(lengthBytes[1]) << 8);
     if (length + 2 > file.recordLength) {
         throw RuntimeError(fileCode::badRecordLength);
     }
-    return readBytes(file, dataFd(file), offset + 2, static_cast<std::size_t>(length));
+    return readBytes(file, offset + 2, static_cast<std::size_t>(length));
 }
 
 int16_t readInteger(RecordFile& file, int record) {
-    const std::string bytes = readBytes(file, dataFd(file), recordOffset(file, record), 2);
+    const std::string bytes = readBytes(file, recordOffset(file, record), 2);
     const int value =
         static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8);
     return static_cast<int16_t>(value);
@@ -288,36 +325,22 @@ void writeText(RecordFile& file, int record, std::string_view text) {
     bytes += static_cast<char>(length & 0xFF);
     bytes += static_cast<char>(length >> 8);
     bytes += text;
-    writeBytes(file, dataFd(file), recordOffset(file, record), bytes);
+    gather(file, record, std::move(bytes));
 }
 
 void writeInteger(RecordFile& file, int record, int16_t value) {
     const auto bits = static_cast<uint16_t>(value);
-    const std::array<char, 2> bytes{static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
-    writeBytes(file, dataFd(file), recordOffset(file, record), {bytes.data(), bytes.size()});
+    gather(file, record, {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)});
 }
 
 void close(RecordFile& file) {
     if (file.files == nullptr) {
         return;
     }
-    if (file.copyFd < 0 || file.writeFailed) {
-        release(file);
+    if (file.saving || file.journalError != 0) {
+        closeSave(file);
         return;
     }
-    FileLayer& files = *file.files;
-    if (files.fsync(file.copyFd) != 0) {
-        failWith(file, errno, FileStep::Write);
-    }
-    const int copyFd = std::exchange(file.copyFd, -1);
-    if (files.close(copyFd) != 0) {
-        failWith(file, errno, FileStep::Write);
-    }
-    if (files.rename(file.copyPath, file.path) != 0) {
-        failWith(file, errno, FileStep::Other);
-    }
-    file.copyPath.clear();
-    syncDirectory(file);
     release(file);
 }
 

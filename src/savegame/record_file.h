@@ -6,31 +6,38 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "savegame/file_layer.h"
+#include "savegame/journal.h"
 
 namespace zk {
 
 // One open saved game, for one load or one save; closed on every path.
 //
-// A load holds a shared lock on the file. A save holds an exclusive lock on it and writes to
-// a hidden copy of its bytes beside it; close() puts the copy in the file's place, so a save
-// that fails or is never closed leaves the directory as it was.
+// Before either, a journal that an earlier save left beside the file is replayed or dropped.
+// A load holds a shared lock on the file. A save holds the journal's exclusive lock (the only
+// lock a name without a file can have) and the file's; its values are only gathered, and
+// close() writes them through the journal, so a save that fails or is never closed leaves
+// the file as it was.
 struct RecordFile {
     RecordFile() = default;
     RecordFile(RecordFile&& other) noexcept;
     RecordFile& operator=(RecordFile&& other) noexcept;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
-    ~RecordFile();  // a save that was not closed is dropped with its copy
+    ~RecordFile();  // a save that was not closed is dropped with its journal
 
     FileLayer* files = nullptr;
     int recordLength = 128;
-    int fd = -1;      // the named file; a save keeps it only for its lock
-    int copyFd = -1;  // a save's copy, which every value goes to
+    int fd = -1;         // the named file; -1 for a save under a new name
+    int journalFd = -1;  // a save's journal, locked
     std::string path;
-    std::string copyPath;
-    bool writeFailed = false;  // a save with a value missing is never put in place
+    std::string journalPath;
+    bool saving = false;
+    int journalError = 0;  // why no journal could be made: an overwrite is then written in place
+    bool writeFailed = false;          // a save with a value missing is never written
+    std::vector<JournalPiece> pieces;  // a save's values, in the order written
 };
 
 // Both raise RuntimeError on failure; a missing file is created empty by openForReading and
@@ -46,7 +53,8 @@ int16_t readInteger(RecordFile& file, int record);
 void writeText(RecordFile& file, int record, std::string_view text);
 void writeInteger(RecordFile& file, int record, int16_t value);
 
-// Ends the load or save; for a save, puts the copy in the file's place and flushes it to disk.
+// Ends the load or save. A save is written here: journal, flush (the save stands from then
+// on, whatever fails later), the values in place, flush, journal removed.
 void close(RecordFile& file);
 
 }  // namespace zk

@@ -1,47 +1,48 @@
 #include "savegame/saved_game_list.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <vector>
 
-#include "savegame/file_errors.h"
+#include "savegame/saved_game_name.h"
 
 namespace zk {
 
 namespace {
 
-bool isSavedGameName(const std::string& name) {
-    if (name.size() < 4 || name.front() == '.') {
+constexpr std::string_view extension = ".ZKF";
+
+// Whether typing the name's stem would open this very file: a name in small letters, with a
+// dot or a separator in its stem, or too long, can never be typed.
+bool isOpenableName(const std::string& name) {
+    if (name.size() <= extension.size() || name.front() == '.' ||
+        std::string_view{name}.substr(name.size() - extension.size()) != extension) {
         return false;
     }
-    const std::string extension = lowerCase(std::string_view{name}.substr(name.size() - 4));
-    return extension == ".zkf";
+    const std::string_view stem = std::string_view{name}.substr(0, name.size() - extension.size());
+    if (stem.find_first_of("\\:") != std::string_view::npos) {
+        return false;
+    }
+    return passesNameChecks(stem) && savedGameFileName(stem) == name;
 }
 
 }  // namespace
 
-void listSavedGames(Game& game) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator entry{".", error};
-    const fs::directory_iterator end;
-    while (!error && entry != end) {
-        std::string name = entry->path().filename().string();
-        std::error_code typeError;
-        if (isSavedGameName(name) && !entry->is_directory(typeError)) {
-            names.push_back(std::move(name));
-        }
-        entry.increment(error);
+void listSavedGames(Console& console, FileLayer& files) {
+    std::vector<DirectoryEntry> entries;
+    if (files.listDirectory(".", entries) != 0) {
+        return;
     }
-    if (error) {
-        raiseFileError(error.value(), FileStep::Read);
+    std::vector<std::string> names;
+    for (DirectoryEntry& entry : entries) {
+        if (!entry.directory && isOpenableName(entry.name)) {
+            names.push_back(std::move(entry.name));
+        }
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        printItem(game.console, name, Separator::Newline);
+        printItem(console, name, Separator::Newline);
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "fight/game.h"
+#include "console/console.h"
+#include "savegame/file_layer.h"
 
 namespace zk {
 
-// Prints the names of the saved games of the current directory (names ending in ".ZKF" in any
-// case, sorted), one per line at the cursor. A directory that cannot be read raises
-// RuntimeError with the code of the system's error.
-void listSavedGames(Game& game);
+// Prints the saved games of the current directory that a typed name can open (upper case,
+// ending ".ZKF"; no hidden names, so never a journal), sorted, one per line at the cursor.
+// A directory that cannot be read prints nothing.
+void listSavedGames(Console& console, FileLayer& files);
 
 }  // namespace zk

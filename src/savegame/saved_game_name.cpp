@@ -29,14 +29,14 @@ bool isForbidden(char c) {
 
 }  // namespace
 
-std::string savedGameFileName(std::string_view typed) {
+bool passesNameChecks(std::string_view typed) {
     // A leading drive letter and its colon pass; the drive is refused when the file is opened.
     const std::size_t driveLength =
         (typed.size() >= 2 && isLetter(typed[0]) && typed[1] == ':') ? 2 : 0;
     std::size_t ownNameStart = driveLength;
     for (std::size_t i = driveLength; i < typed.size(); ++i) {
         if (isForbidden(typed[i])) {
-            throw RuntimeError(fileCode::badFileName);
+            return false;
         }
         if (isSeparator(typed[i])) {
             ownNameStart = i + 1;
@@ -44,11 +44,14 @@ std::string savedGameFileName(std::string_view typed) {
     }
     // ".ZKF" is the one extension: a dot or a ninth character would start a second one.
     const std::string_view ownName = typed.substr(ownNameStart);
-    if (ownName.empty() || ownName.size() > longestOwnName ||
-        ownName.find('.') != std::string_view::npos) {
+    return !ownName.empty() && ownName.size() <= longestOwnName &&
+           ownName.find('.') == std::string_view::npos;
+}
+
+std::string savedGameFileName(std::string_view typed) {
+    if (!passesNameChecks(typed)) {
         throw RuntimeError(fileCode::badFileName);
     }
-
     std::string name;
     name.reserve(typed.size() + 4);
     for (const char c : typed) {

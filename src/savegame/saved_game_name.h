@@ -9,4 +9,7 @@ namespace zk {
 // separators left as typed. Raises RuntimeError 64 when the typed text fails the name checks.
 std::string savedGameFileName(std::string_view typed);
 
+// Whether the typed text passes the name checks savedGameFileName makes.
+bool passesNameChecks(std::string_view typed);
+
 }  // namespace zk

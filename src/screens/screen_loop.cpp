@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "fight/bout.h"
+#include "savegame/file_layer.h"
 #include "screens/error_screen.h"
 #include "screens/pause_menu.h"
 #include "screens/player_entry.h"
@@ -53,7 +54,9 @@ void runGame(Game& game) {
 ProgramEnd runProgram(Platform& platform, FileLayer* files) {
     Console console(platform);
     Game game(console, runPauseMenu);
-    game.files = files;
+    // One file layer for the whole run, the system's unless the caller brings its own.
+    SystemFileLayer systemFiles;
+    game.files = files != nullptr ? files : &systemFiles;
     // The handler is in place before the first screen operation, so a display that cannot
     // show GameMode already ends on the error screen.
     try {

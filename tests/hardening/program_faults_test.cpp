@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "savegame/file_layer.h"
-#include "savegame/lock_holder.h"
-#include "savegame/saved_game_directory.h"
 #include "screens/screen_loop.h"
+#include "support/faulty_files.h"
+#include "support/lock_holder.h"
+#include "support/saved_game_directory.h"
 #include "support/screen_dump.h"
 #include "support/screen_fixture.h"
 
@@ -46,39 +47,6 @@ struct RunResult {
     std::string screen;
     std::string colors;
     std::string keysLeft;
-};
-
-// Fails the nth open or pwrite: with a system error, or (error 0, pwrite only) by storing one
-// byte less than it was handed, as a full disk does.
-struct Fault {
-    std::string_view call;
-    int nth = 0;
-    int error = 0;
-};
-
-class FailingCall : public SystemFileLayer {
-public:
-    explicit FailingCall(Fault fault) : fault_(fault) {}
-
-    int open(const std::string& path, int flags, mode_t mode) override {
-        return trips("open") ? fail() : SystemFileLayer::open(path, flags, mode);
-    }
-    ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-        if (!trips("pwrite")) {
-            return SystemFileLayer::pwrite(fd, buffer, count, offset);
-        }
-        return fault_.error == 0 ? SystemFileLayer::pwrite(fd, buffer, count - 1, offset) : fail();
-    }
-
-private:
-    bool trips(std::string_view call) { return call == fault_.call && ++seen_ == fault_.nth; }
-    int fail() {
-        errno = fault_.error;
-        return -1;
-    }
-
-    Fault fault_;
-    int seen_ = 0;
 };
 
 // Runs the program from its entry with every key typed up front; `later` keys come at the
@@ -206,7 +174,7 @@ constexpr std::string_view intoPause = "1ANN\rBOB\r\rp";
 struct Obstacle {
     Process process = Process::This;
     int lock = 0;                 // held on SLOT1.ZKF by another process
-    Fault fault;                  // put in the system's place when it names a call
+    test::Fault fault;            // put in the system's place when it names a call
     mode_t directoryMode = 0777;  // every case's process must reach the directory
 };
 
@@ -239,8 +207,8 @@ TEST_F(ProgramFaults, EveryFileFailureEndsOnTheErrorScreenAndKeepsTheSavedGames)
     const Obstacle loadElsewhere{Process::This, LOCK_SH, {}, 0777};
     const Obstacle noDescriptor{Process::NoDescriptorFree, 0, {}, 0777};
     const Obstacle oneDescriptor{Process::OneDescriptorFree, 0, {}, 0777};
-    // Over a saved game the first write copies its bytes; the values follow.
-    const Obstacle shortValueWrite{Process::This, 0, {"pwrite", 3, 0}, 0777};
+    // The first write of a save is its journal's.
+    const Obstacle shortJournalWrite{Process::This, 0, {"pwrite", 1, 0}, 0777};
     const Obstacle diskFull{Process::This, 0, {"pwrite", 1, ENOSPC}, 0777};
     const Obstacle noMemory{Process::This, 0, {"open", 1, ENOMEM}, 0777};
     // The game KO.ZKF has player 2 at HP -20: once it is loaded, the bout ends at once.
@@ -261,11 +229,11 @@ TEST_F(ProgramFaults, EveryFileFailureEndsOnTheErrorScreenAndKeepsTheSavedGames)
         {"a save over a file another load holds", 70, two, save + "slot1\rxy", "", loadElsewhere},
         {"a result-screen load of a file another save holds", 70, withKnockOut, knockOut,
          "3slot1\rxy", saveElsewhere},
-        {"a save when no descriptor is left for its copy", 67, two, save + "slot1\rxy", "",
+        {"a save when the journal takes the last descriptor", 67, two, save + "slot1\rxy", "",
          oneDescriptor},
-        {"a load when no descriptor is left for the listing", 67, two, "2xy", "", noDescriptor},
-        {"a short write of a value over a saved game", 61, two, save + "slot1\rxy", "",
-         shortValueWrite},
+        {"a load when no descriptor is left", 67, two, "2slot1\rxy", "", noDescriptor},
+        {"a short write of the journal of a new save", 61, two, save + "slot2\rxy", "",
+         shortJournalWrite},
         {"a full disk in a new save", 61, two, save + "slot2\rxy", "", diskFull},
         {"a load when the system has no memory left", 7, two, "2slot1\rxy", "", noMemory},
         {"a save of a name too long for its record", 59, two, longName + "slot1\rxy", "", here},
@@ -279,7 +247,7 @@ TEST_F(ProgramFaults, EveryFileFailureEndsOnTheErrorScreenAndKeepsTheSavedGames)
         test::clearCurrentDirectory();
         test::makeTree(c.before);
         ::chmod(".", c.obstacle.directoryMode);
-        FailingCall failing{c.obstacle.fault};
+        test::FaultyFiles failing{c.obstacle.fault};
         const int descriptors = test::openDescriptorCount();
         RunResult result;
         {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "savegame/saved_game_directory.h"
+#include "support/saved_game_directory.h"
 #include "screens/screen_loop.h"
 #include "support/screen_dump.h"
 #include "support/scripted_platform.h"

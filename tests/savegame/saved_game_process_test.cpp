@@ -12,8 +12,9 @@
 
 #include "console/errors.h"
 #include "savegame/load_save_screens.h"
-#include "savegame/lock_holder.h"
-#include "savegame/saved_game_directory.h"
+#include "support/lock_holder.h"
+#include "support/run_typed.h"
+#include "support/saved_game_directory.h"
 #include "support/test_game.h"
 
 namespace zk {
@@ -22,20 +23,14 @@ namespace {
 using test::file;
 using test::Tree;
 
-using Screen = void (*)(Game&);
+using test::Screen;
 
 // Runs a screen with the name typed at its prompt; the error code it raised, or 0.
 int runTyped(Screen screen, std::string_view typed) {
     TestGame t;
     setScreenMode(t.console, ScreenMode::GameMode);
     t.game.match.fighters[0].name = "ANN";
-    t.platform.press(std::string{typed} + "\r");
-    try {
-        screen(t.game);
-    } catch (const RuntimeError& error) {
-        return error.errorCode;
-    }
-    return 0;
+    return test::runTyped(t, screen, typed);
 }
 
 using test::LockHolder;
@@ -43,31 +38,37 @@ using test::LockHolder;
 using SavedGameProcesses = test::SavedGameDirectory;
 
 TEST_F(SavedGameProcesses, LockHeldByAnotherProcessIsCode70) {
+    const Tree saved{{"SLOT1.ZKF", file(test::savedImage())}, {"OTHER.ZKF", file("x")}};
+    // A save under a new name in progress elsewhere holds only its journal.
+    const Tree newNameSaving{{".SLOT1.ZKF.journal", file("")}, {"OTHER.ZKF", file("x")}};
     struct Case {
         const char* label;
+        const Tree& before;
+        const char* held;
         int lock;
         int loadCode;
         int saveCode;
     };
     const Case cases[] = {
-        {"another save", LOCK_EX, 70, 70},
-        {"another load", LOCK_SH, 0, 70},
+        {"another save", saved, "SLOT1.ZKF", LOCK_EX, 70, 70},
+        {"another load", saved, "SLOT1.ZKF", LOCK_SH, 0, 70},
+        {"another save under a new name", newNameSaving, ".SLOT1.ZKF.journal", LOCK_EX, 70, 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         test::clearCurrentDirectory();
-        const Tree before{{"SLOT1.ZKF", file(test::savedImage())}, {"OTHER.ZKF", file("x")}};
-        test::makeTree(before);
+        test::makeTree(c.before);
         {
-            const LockHolder holder{"SLOT1.ZKF", c.lock};
+            const LockHolder holder{c.held, c.lock};
             EXPECT_EQ(runTyped(runLoadScreen, "slot1"), c.loadCode);
             EXPECT_EQ(runTyped(runSaveScreen, "slot1"), c.saveCode);
-            EXPECT_EQ(test::currentTree(), before);
+            EXPECT_EQ(test::currentTree(), c.before);
         }
         // Once the other process is done, this one's own locks are all gone too.
-        EXPECT_EQ(runTyped(runLoadScreen, "slot1"), 0);
         EXPECT_EQ(runTyped(runSaveScreen, "slot1"), 0);
         EXPECT_EQ(runTyped(runLoadScreen, "slot1"), 0);
+        EXPECT_EQ(runTyped(runSaveScreen, "slot1"), 0);
+        EXPECT_FALSE(test::currentTree().contains(".SLOT1.ZKF.journal"));
     }
 }
 
@@ -93,29 +94,35 @@ TEST_F(SavedGameProcesses, RefusedAccessIsCode75) {
         Tree before;
         Screen screen;
         const char* typed;
+        int code;
     };
     const Case cases[] = {
         {"a save over a read-only file",
          0777,
          {{"SLOT1.ZKF", file(test::savedImage(), 0444)}},
          runSaveScreen,
-         "slot1"},
+         "slot1",
+         75},
         {"a load of a file nobody may read",
          0777,
          {{"SLOT1.ZKF", file(test::savedImage(), 0200)}},
          runLoadScreen,
-         "slot1"},
+         "slot1",
+         75},
         {"a new save in a read-only directory",
          0555,
          {{"OTHER.ZKF", file("x")}},
          runSaveScreen,
-         "slot1"},
+         "slot1",
+         75},
         {"a load of a missing name in a read-only directory",
          0555,
          {{"OTHER.ZKF", file("x")}},
          runLoadScreen,
-         "slot1"},
-        {"a listing of a directory nobody may read", 0333, {}, runLoadScreen, ""},
+         "slot1",
+         75},
+        // The listing prints nothing and the prompt follows.
+        {"a listing of a directory nobody may read", 0333, {}, runLoadScreen, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -123,10 +130,23 @@ TEST_F(SavedGameProcesses, RefusedAccessIsCode75) {
         test::clearCurrentDirectory();
         test::makeTree(c.before);
         ::chmod(".", c.directoryMode);
-        EXPECT_EQ(runAsNobody(c.screen, c.typed), 75);
+        EXPECT_EQ(runAsNobody(c.screen, c.typed), c.code);
         ::chmod(".", 0700);
         EXPECT_EQ(test::currentTree(), c.before);
     }
+}
+
+// The journal cannot be made there, but an overwrite needs none: it is written in place.
+TEST_F(SavedGameProcesses, SaveOverAWritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
+    test::makeTree({{"SLOT1.ZKF", file(test::savedImage(), 0666)}});
+    ::chmod(".", 0555);
+    EXPECT_EQ(runAsNobody(runSaveScreen, "slot1"), 0);
+    ::chmod(".", 0700);
+    TestGame t;
+    setScreenMode(t.console, ScreenMode::GameMode);
+    EXPECT_EQ(test::runTyped(t, runLoadScreen, "slot1"), 0);
+    EXPECT_EQ(t.game.match.fighters[0].name, "ANN");
+    EXPECT_EQ(test::currentTree().size(), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "savegame/saved_game_directory.h"
+#include "support/saved_game_directory.h"
 
 #include <cstdlib>
 #include <fstream>

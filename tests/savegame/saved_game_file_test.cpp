@@ -17,7 +17,9 @@
 #include "savegame/file_layer.h"
 #include "savegame/load_save_screens.h"
 #include "savegame/record_file.h"
-#include "savegame/saved_game_directory.h"
+#include "support/faulty_files.h"
+#include "support/run_typed.h"
+#include "support/saved_game_directory.h"
 #include "support/test_game.h"
 
 namespace zk {
@@ -28,7 +30,8 @@ using test::file;
 using test::image;
 using test::Tree;
 
-using Screen = void (*)(Game&);
+using test::runTyped;
+using test::Screen;
 
 constexpr std::string_view identification{"\x0a\x00ZK2011FILE", 12};
 
@@ -36,17 +39,6 @@ void setFighters(Match& match) {
     match.fighters[0] = Fighter{"ANN", 300, 0, 5, Action::Jump, 3};
     match.fighters[1] = Fighter{"BOB", -20, 150, 30, Action::None, 0};
     match.kills = 7;
-}
-
-// Types the name and Enter at the screen's prompt; the error code raised, or 0.
-int runTyped(TestGame& t, Screen screen, std::string_view typed) {
-    t.platform.press(std::string{typed} + "\r");
-    try {
-        screen(t.game);
-    } catch (const RuntimeError& error) {
-        return error.errorCode;
-    }
-    return 0;
 }
 
 struct TestGameInGameMode : TestGame {
@@ -328,85 +320,107 @@ TEST_F(SavedGameFiles, PipeNamedLikeASaveIsRefusedWithoutWaiting) {
     EXPECT_EQ(WEXITSTATUS(status), 75);
 }
 
-// A fault in one system call, by its name and its count within the screen (error 0: a write
-// that stores one byte less than it was handed).
-struct Fault {
-    std::string_view call;
-    int nth = 1;
-    int error = 0;
-};
-
-class FaultyFiles : public SystemFileLayer {
-public:
-    explicit FaultyFiles(Fault planned) : fault(planned) {}
-
-    int open(const std::string& path, int flags, mode_t mode) override {
-        return trips("open") ? fail() : SystemFileLayer::open(path, flags, mode);
-    }
-    ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
-        return trips("pread") ? fail() : SystemFileLayer::pread(fd, buffer, count, offset);
-    }
-    ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-        if (trips("pwrite")) {
-            return fault.error == 0 ? SystemFileLayer::pwrite(fd, buffer, count - 1, offset)
-                                    : fail();
-        }
-        return SystemFileLayer::pwrite(fd, buffer, count, offset);
-    }
-    int fchmod(int fd, mode_t mode) override {
-        return trips("fchmod") ? fail() : SystemFileLayer::fchmod(fd, mode);
-    }
-    int fsync(int fd) override { return trips("fsync") ? fail() : SystemFileLayer::fsync(fd); }
-    int flock(int fd, int operation) override {
-        return trips("flock") ? fail() : SystemFileLayer::flock(fd, operation);
-    }
-    int rename(const std::string& from, const std::string& to) override {
-        return trips("rename") ? fail() : SystemFileLayer::rename(from, to);
-    }
-
-private:
-    bool trips(std::string_view call) { return call == fault.call && ++seen == fault.nth; }
-    int fail() {
-        errno = fault.error;
-        return -1;
-    }
-
-    Fault fault;
-    int seen = 0;
-};
-
-TEST_F(SavedGameFiles, SystemFailuresLeaveTheDirectoryAsItWas) {
-    const Tree existing{{"SLOT1.ZKF", file(patterned(1500), 0600)}, {"OTHER.ZKF", file("x")}};
+// Over a saved game, each fault before the journal is flushed leaves the directory as it was,
+// but a full disk, which an overwrite needs no block of, and each fault after it is no failed
+// save: what the save did not finish, the next load of the name does.
+TEST_F(SavedGameFiles, SystemFailuresLeaveTheOldSaveOrTheNewOne) {
+    const std::string old = patterned(1500);
+    const Tree existing{{"SLOT1.ZKF", file(old, 0600)}, {"OTHER.ZKF", file("x")}};
+    const Tree overwritten{{"SLOT1.ZKF", file(overlaid(old, test::savedImage()), 0600)},
+                           {"OTHER.ZKF", file("x")}};
     const Tree none{{"OTHER.ZKF", file("x")}};
+    const Tree created{{"SLOT1.ZKF", file(test::savedImage(), 0640)}, {"OTHER.ZKF", file("x")}};
     struct Case {
         const char* label;
         Screen screen;
         const Tree& before;
-        Fault fault;
+        test::Fault fault;
         int code;
+        const Tree* after = nullptr;  // null: as before; else after the next load of the name
     };
-    // Over an existing file the first write copies its bytes; the values follow.
+    // A save: open and lock the journal, open and lock the file; write and flush the journal,
+    // flush the directory (the commit); each value in place, flush, remove the journal.
     const Case cases[] = {
-        {"a short write of a value", runSaveScreen, existing, {"pwrite", 2, 0}, 61},
-        {"a short write into a new file", runSaveScreen, none, {"pwrite", 1, 0}, 61},
-        {"a full disk while copying", runSaveScreen, existing, {"pwrite", 1, ENOSPC}, 61},
-        {"a full disk at the last value", runSaveScreen, none, {"pwrite", 9, ENOSPC}, 61},
-        {"a block quota at a value", runSaveScreen, existing, {"pwrite", 4, EDQUOT}, 61},
-        {"a full disk on the flush", runSaveScreen, existing, {"fsync", 1, ENOSPC}, 61},
-        {"an input-output error on the flush", runSaveScreen, existing, {"fsync", 1, EIO}, 75},
-        {"the rename refused", runSaveScreen, existing, {"rename", 1, EACCES}, 75},
+        {"a short write of the journal of a new save", runSaveScreen, none, {"pwrite", 1, 0}, 61},
+        {"a full disk for the journal of a new save",
+         runSaveScreen,
+         none,
+         {"pwrite", 1, ENOSPC},
+         61},
+        {"a block quota for the journal of a new save",
+         runSaveScreen,
+         none,
+         {"pwrite", 1, EDQUOT},
+         61},
+        {"a full disk for the journal of an overwrite",
+         runSaveScreen,
+         existing,
+         {"pwrite", 1, ENOSPC},
+         0,
+         &overwritten},
+        {"a short write of the journal of an overwrite",
+         runSaveScreen,
+         existing,
+         {"pwrite", 1, 0},
+         0,
+         &overwritten},
+        {"a full disk on the journal's flush",
+         runSaveScreen,
+         existing,
+         {"fsync", 1, ENOSPC},
+         0,
+         &overwritten},
+        {"no inode left for the journal of an overwrite",
+         runSaveScreen,
+         existing,
+         {"open", 1, ENOSPC},
+         0,
+         &overwritten},
+        {"an input-output error on the journal", runSaveScreen, existing, {"pwrite", 1, EIO}, 75},
+        {"an input-output error on the journal's flush",
+         runSaveScreen,
+         existing,
+         {"fsync", 1, EIO},
+         75},
+        {"the directory not flushed", runSaveScreen, existing, {"fsync", 2, EIO}, 75},
         {"a read-only file system", runSaveScreen, existing, {"open", 1, EROFS}, 75},
-        {"refused access", runSaveScreen, existing, {"open", 1, EACCES}, 75},
-        {"no inode left for the copy", runSaveScreen, existing, {"open", 2, ENOSPC}, 67},
-        {"an inode quota for a new file", runSaveScreen, none, {"open", 2, EDQUOT}, 67},
+        {"refused access to the file", runSaveScreen, existing, {"open", 2, EACCES}, 75},
+        {"no inode left for a new save", runSaveScreen, none, {"open", 1, ENOSPC}, 67},
+        {"an inode quota for a new save", runSaveScreen, none, {"open", 1, EDQUOT}, 67},
         {"the descriptor limit", runSaveScreen, existing, {"open", 1, EMFILE}, 67},
-        {"the system's file limit for the copy", runSaveScreen, existing, {"open", 2, ENFILE}, 67},
+        {"the system's file limit for the file", runSaveScreen, existing, {"open", 2, ENFILE}, 67},
         {"a name too long for the system", runSaveScreen, existing, {"open", 1, ENAMETOOLONG}, 64},
-        {"a lock held elsewhere", runSaveScreen, existing, {"flock", 1, EWOULDBLOCK}, 70},
-        {"the permissions not taken over", runSaveScreen, existing, {"fchmod", 1, EPERM}, 75},
-        {"a load refused", runLoadScreen, existing, {"open", 1, EACCES}, 75},
+        {"the journal locked elsewhere", runSaveScreen, existing, {"flock", 1, EWOULDBLOCK}, 70},
+        {"the file locked elsewhere", runSaveScreen, existing, {"flock", 2, EWOULDBLOCK}, 70},
+        {"a value not written after the commit",
+         runSaveScreen,
+         existing,
+         {"pwrite", 3, EIO},
+         0,
+         &overwritten},
+        {"the file not flushed after the commit",
+         runSaveScreen,
+         existing,
+         {"fsync", 3, EIO},
+         0,
+         &overwritten},
+        {"the journal not removed", runSaveScreen, existing, {"unlink", 1, EIO}, 0, &overwritten},
+        {"the directory not flushed at the end",
+         runSaveScreen,
+         existing,
+         {"fsync", 4, EIO},
+         0,
+         &overwritten},
+        {"a new file not made after the commit",
+         runSaveScreen,
+         none,
+         {"open", 5, EMFILE},
+         0,
+         &created},
+        {"a load refused", runLoadScreen, existing, {"open", 2, EACCES}, 75},
+        {"a journal that may not be opened", runLoadScreen, existing, {"open", 1, EACCES}, 75},
         {"a load at the descriptor limit", runLoadScreen, existing, {"open", 1, EMFILE}, 67},
-        {"a load on a read-only file system", runLoadScreen, none, {"open", 2, EROFS}, 75},
+        {"a load on a read-only file system", runLoadScreen, none, {"open", 3, EROFS}, 75},
         {"a load locked elsewhere", runLoadScreen, existing, {"flock", 1, EWOULDBLOCK}, 70},
         {"a read error", runLoadScreen, existing, {"pread", 1, EIO}, 75},
     };
@@ -414,15 +428,19 @@ TEST_F(SavedGameFiles, SystemFailuresLeaveTheDirectoryAsItWas) {
         SCOPED_TRACE(c.label);
         test::clearCurrentDirectory();
         test::makeTree(c.before);
-        FaultyFiles files{c.fault};
+        test::FaultyFiles files{c.fault};
         TestGameInGameMode t;
         t.game.files = &files;
         setFighters(t.game.match);
         const int descriptors = test::openDescriptorCount();
 
         EXPECT_EQ(runTyped(t, c.screen, "slot1"), c.code);
-        EXPECT_EQ(test::currentTree(), c.before);
         EXPECT_EQ(test::openDescriptorCount(), descriptors);
+        if (c.after != nullptr) {
+            TestGameInGameMode next;
+            EXPECT_EQ(runTyped(next, runLoadScreen, "slot1"), 0);
+        }
+        EXPECT_EQ(test::currentTree(), c.after != nullptr ? *c.after : c.before);
     }
 }
 

@@ -1,10 +1,12 @@
 // The load and save screens as a player sees them.
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "savegame/load_save_screens.h"
-#include "savegame/saved_game_directory.h"
+#include "support/faulty_files.h"
+#include "support/saved_game_directory.h"
 #include "support/screen_dump.h"
 #include "support/test_game.h"
 
@@ -28,12 +30,19 @@ struct ScreenGame : TestGame {
 
 using LoadSaveScreens = test::SavedGameDirectory;
 
+// Only names a typed name can open are listed: small letters, a dot in the stem or nine
+// characters can never be typed, and hidden names (a save's journal) never show.
 TEST_F(LoadSaveScreens, LoadListsTheSavedGamesAndLoads) {
     test::makeTree({{"B.ZKF", file(test::savedImage())},
+                    {"A1.ZKF", file("")},
                     {"a.zkf", file("")},
+                    {"Mixed.ZKF", file("")},
+                    {"NINECHARS.ZKF", file("")},
+                    {"A.B.ZKF", file("")},
                     {"NOTES.TXT", file("")},
                     {"D.ZKF", directory()},
-                    {".HIDDEN.ZKF", file("")}});
+                    {".HIDDEN.ZKF", file("")},
+                    {".B.ZKF.journal", file("")}});
     ScreenGame t;
     t.game.match.fighters[0].name = "OLD";
     t.platform.press("b\r");
@@ -45,8 +54,8 @@ TEST_F(LoadSaveScreens, LoadListsTheSavedGamesAndLoads) {
 
 LOADING GAME.....
 
+A1.ZKF
 B.ZKF
-a.zkf
 
 
 FILE NAME:b
@@ -55,6 +64,25 @@ FILE NAME:b
 )");
     EXPECT_EQ(t.game.match.fighters[0].name, "ANN");
     EXPECT_EQ(t.platform.ticks(), 18u);  // the one-second wait
+}
+
+TEST_F(LoadSaveScreens, ListingThatCannotBeReadPrintsNothing) {
+    test::makeTree({{"A.ZKF", file("")}});
+    test::FaultyFiles unreadable{{"listDirectory", 1, EIO}};
+    ScreenGame t;
+    t.game.files = &unreadable;
+    t.platform.press("\r");
+    runSaveScreen(t.game);
+
+    EXPECT_EQ(screenDump(t.console), R"(
+
+-------------ZARN KEVOT 2009------------
+
+ SAVE GAME.....
+
+
+FILE NAME:
+)");
 }
 
 TEST_F(LoadSaveScreens, SaveHasItsOwnTexts) {

@@ -1,0 +1,76 @@
+#pragma once
+
+// A save's redo journal: every byte the save writes into the file, with its offset, in a
+// small hidden file beside it (".NAME.ZKF.journal"). Once the journal is whole and flushed
+// the save stands; replaying it again gives the same bytes.
+//
+// Its bytes, numbers little-endian:
+//   "ZKJOURNL"                     8 bytes
+//   flags                          1 byte: 1 when the save makes a new file
+//   piece count                    1 byte, at most journalMostPieces
+//   record length                  2 bytes
+//   each piece: offset (8 bytes), length (2 bytes), that many bytes
+//   FNV-1a 64 of all bytes above   8 bytes
+// A journal whose size, checksum or pieces do not agree (a piece must start a record among
+// the first journalMostPieces and fit in it) is torn and is dropped unread.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "savegame/file_layer.h"
+
+namespace zk {
+
+inline constexpr int journalMostPieces = 9;
+
+struct JournalPiece {
+    off_t offset = 0;
+    std::string bytes;
+
+    friend bool operator==(const JournalPiece&, const JournalPiece&) = default;
+};
+
+struct Journal {
+    bool createsFile = false;
+    int recordLength = 128;
+    std::vector<JournalPiece> pieces;
+
+    friend bool operator==(const Journal&, const Journal&) = default;
+};
+
+std::string encodeJournal(const Journal& journal);
+
+// The journal these bytes hold, or none when they are torn or do not fit a save of records
+// of recordLength.
+std::optional<Journal> decodeJournal(std::string_view bytes, int recordLength);
+
+// The journal's path beside the file's.
+std::string journalPathOf(const std::string& path);
+
+// Opens the journal and takes its exclusive lock, which is also the lock of a name that has
+// no file yet. -1 with errno on failure: ENOENT when there is none and create is false,
+// EWOULDBLOCK when another process holds it, EACCES when it is no plain file.
+int acquireJournal(FileLayer& files, const std::string& journalPath, bool create);
+
+// Brings the file to what a journal found beside it says, or drops a torn one; either way
+// the journal is left empty (create: kept, still locked) or removed and closed.
+// Raises RuntimeError when the file cannot be written; the journal then stays for next time.
+void recoverJournal(FileLayer& files, int& journalFd, const std::string& journalPath,
+                    const std::string& path, int recordLength, bool keep);
+
+// Writes the pieces into the file in place and flushes it; false on the first failure.
+bool writePieces(FileLayer& files, int fd, const std::vector<JournalPiece>& pieces);
+
+// Opens the file a journal writes into: the one there (through a symlink too), or a new one
+// when the journal makes it; never a file at the end of a dangling symlink.
+int openJournalTarget(FileLayer& files, const std::string& path, bool mayCreate);
+
+// Flushes the directory holding path. False when the system refuses.
+bool syncDirectoryOf(FileLayer& files, const std::string& path);
+
+}  // namespace zk

@@ -1,0 +1,188 @@
+// The save's journal: what its reader takes and refuses, a torn one dropped, a whole one
+// replayed, and an overwrite that keeps what an in-place write keeps.
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "savegame/journal.h"
+#include "savegame/load_save_screens.h"
+#include "support/faulty_files.h"
+#include "support/run_typed.h"
+#include "support/saved_game_directory.h"
+
+namespace zk {
+namespace {
+
+using test::directory;
+using test::file;
+using test::Tree;
+
+Journal twoPieces() {
+    return Journal{false, 128, {{0, std::string("\x0a\x00ZK2011FILE", 12)}, {1024, "\x1e"}}};
+}
+
+TEST(SaveJournal, ReaderTakesOnlyWholeJournalsOfASave) {
+    const std::string whole = encodeJournal(twoPieces());
+    ASSERT_EQ(decodeJournal(whole, 128), twoPieces());
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        EXPECT_EQ(decodeJournal(whole.substr(0, size), 128), std::nullopt) << "cut at " << size;
+    }
+    std::string flipped = whole;
+    flipped[20] ^= 1;
+    EXPECT_EQ(decodeJournal(flipped, 128), std::nullopt);
+
+    // Journals with a right checksum that do not describe a save of records of 128 bytes.
+    const auto withPieces = [](std::vector<JournalPiece> pieces) {
+        return Journal{false, 128, std::move(pieces)};
+    };
+    struct Case {
+        const char* label;
+        Journal journal;
+    };
+    const Case lies[] = {
+        {"a piece inside a record", withPieces({{3, "x"}})},
+        {"a piece past record 9", withPieces({{1152, "x"}})},
+        {"a piece longer than its record", withPieces({{0, std::string(129, 'x')}})},
+        {"an empty piece", withPieces({{0, ""}})},
+        {"ten pieces", withPieces(std::vector<JournalPiece>(10, JournalPiece{0, "x"}))},
+        {"another record length", Journal{false, 64, {{0, "x"}}}},
+    };
+    for (const Case& c : lies) {
+        EXPECT_EQ(decodeJournal(encodeJournal(c.journal), 128), std::nullopt) << c.label;
+    }
+    std::string trailing = whole.substr(0, whole.size() - 8) + "x";
+    EXPECT_EQ(decodeJournal(trailing, 128), std::nullopt);
+}
+
+using SavedGameJournal = test::SavedGameDirectory;
+
+TEST_F(SavedGameJournal, JournalLeftBesideASaveIsReplayedOrDropped) {
+    const std::string old = test::image({{128, {"\x03\x00OLD", 5}}}, 1500);
+    const std::string whole = encodeJournal(twoPieces());
+    std::string replayed = old;
+    replayed.replace(0, 12, std::string("\x0a\x00ZK2011FILE", 12));
+    replayed.replace(1024, 1, "\x1e");
+    Journal newFile = twoPieces();
+    newFile.createsFile = true;
+    const std::string created =
+        test::image({{0, {"\x0a\x00ZK2011FILE", 12}}, {1024, "\x1e"}}, 1025);
+    struct Case {
+        const char* label;
+        Tree before;
+        Tree after;
+    };
+    const Case cases[] = {
+        {"a whole journal",
+         {{"SLOT1.ZKF", file(old)}, {".SLOT1.ZKF.journal", file(whole)}},
+         {{"SLOT1.ZKF", file(replayed)}}},
+        {"a whole journal replayed once more",
+         {{"SLOT1.ZKF", file(replayed)}, {".SLOT1.ZKF.journal", file(whole)}},
+         {{"SLOT1.ZKF", file(replayed)}}},
+        {"a torn journal",
+         {{"SLOT1.ZKF", file(old)}, {".SLOT1.ZKF.journal", file(whole.substr(0, 30))}},
+         {{"SLOT1.ZKF", file(old)}}},
+        {"an empty journal",
+         {{"SLOT1.ZKF", file(old)}, {".SLOT1.ZKF.journal", file("")}},
+         {{"SLOT1.ZKF", file(old)}}},
+        {"a journal of a new file",
+         {{".SLOT1.ZKF.journal", file(encodeJournal(newFile))}},
+         {{"SLOT1.ZKF", file(created, 0640)}}},
+        {"a journal as large as a file",
+         {{"SLOT1.ZKF", file(old)}, {".SLOT1.ZKF.journal", file(whole + std::string(5000, 'j'))}},
+         {{"SLOT1.ZKF", file(old)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::clearCurrentDirectory();
+        test::makeTree(c.before);
+        TestGame t;
+        setScreenMode(t.console, ScreenMode::GameMode);
+        EXPECT_EQ(test::runTyped(t, runLoadScreen, "slot1"), 0);
+        EXPECT_EQ(test::currentTree(), c.after);
+    }
+}
+
+void saveAnnAndBob(FileLayer* files, int expectedCode, const char* typed = "slot1") {
+    TestGame t;
+    setScreenMode(t.console, ScreenMode::GameMode);
+    t.game.files = files;
+    t.game.match.fighters[0] = Fighter{"ANN", 300, 0, 5, Action::None, 0};
+    t.game.match.fighters[1] = Fighter{"BOB", -20, 150, 30, Action::None, 0};
+    EXPECT_EQ(test::runTyped(t, runSaveScreen, typed), expectedCode);
+}
+
+TEST_F(SavedGameJournal, FullDiskStopsANewSaveButNoOverwrite) {
+    test::FullDisk full;
+    test::makeTree({{"SLOT1.ZKF", file(std::string(1100, 'o'))}});
+    saveAnnAndBob(&full, 0);
+    std::string expected = test::savedImage() + std::string(74, 'o');
+    for (std::size_t i = 0; i < 1100; ++i) {
+        const std::size_t inRecord = i % 128;
+        const std::size_t valueLength = i < 128 ? 12 : (i < 384 ? 5 : 2);
+        if (inRecord >= valueLength) {
+            expected[i] = 'o';
+        }
+    }
+    EXPECT_EQ(test::currentTree(), (Tree{{"SLOT1.ZKF", file(expected)}}));
+
+    saveAnnAndBob(&full, 61, "slot2");
+    EXPECT_EQ(test::currentTree(), (Tree{{"SLOT1.ZKF", file(expected)}}));
+}
+
+TEST_F(SavedGameJournal, OverwriteKeepsLinksOwnerAndAttributes) {
+    test::makeTree({{"SUB", directory()},
+                    {"SUB/TARGET.ZKF", file(std::string(1026, 'o'), 0604)},
+                    {"SLOT1.ZKF", file(std::string(1026, 'o'), 0604)}});
+    ASSERT_EQ(::link("SLOT1.ZKF", "HARD.ZKF"), 0);
+    ASSERT_EQ(::symlink("SUB/TARGET.ZKF", "LINKED.ZKF"), 0);
+    ASSERT_EQ(::chown("SLOT1.ZKF", 65534, 65534), 0);
+    const bool attributes = ::setxattr("SLOT1.ZKF", "user.kept", "1", 1, 0) == 0;
+    struct stat before {};
+    ASSERT_EQ(::stat("SLOT1.ZKF", &before), 0);
+
+    saveAnnAndBob(nullptr, 0, "slot1");
+    saveAnnAndBob(nullptr, 0, "linked");
+
+    struct stat after {};
+    ASSERT_EQ(::stat("SLOT1.ZKF", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (attributes) {
+        char value[4] = {};
+        EXPECT_EQ(::getxattr("SLOT1.ZKF", "user.kept", value, sizeof value), 1);
+    }
+    const std::string saved = test::readWholeFile("SLOT1.ZKF");
+    EXPECT_EQ(saved.substr(128, 5), std::string("\x03\x00"
+                                                "ANN",
+                                                5));
+    EXPECT_EQ(test::readWholeFile("HARD.ZKF"), saved);
+    // The symlink stays one, and its target holds the save.
+    struct stat link {};
+    ASSERT_EQ(::lstat("LINKED.ZKF", &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(test::readWholeFile("SUB/TARGET.ZKF"), saved);
+    EXPECT_EQ(test::currentTree().size(), 5u);  // no journal left
+}
+
+TEST_F(SavedGameJournal, NothingIsCreatedThroughADanglingSymlink) {
+    const std::string outside = directoryPath.string() + "-outside.ZKF";
+    ASSERT_EQ(::symlink(outside.c_str(), "X.ZKF"), 0);
+    for (const test::Screen screen : {runLoadScreen, runSaveScreen}) {
+        TestGame t;
+        setScreenMode(t.console, ScreenMode::GameMode);
+        t.game.match.fighters[0].name = "ANN";
+        EXPECT_EQ(test::runTyped(t, screen, "x"), 75);
+        EXPECT_NE(::access(outside.c_str(), F_OK), 0);
+        EXPECT_EQ(test::currentTree().size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace zk
