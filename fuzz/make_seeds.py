@@ -100,6 +100,45 @@ def saved_game(names=(b"ALICE", b"BOB"), integers=(100, 100, 0, 0, 8, 30), ident
     return bytes(data)
 
 
+def fnv1a64(data):
+    value = 14695981039346656037
+    for byte in data:
+        value = ((value ^ byte) * 1099511628211) % (1 << 64)
+    return value
+
+
+def journal(pieces, creates_file=False, record_length=128, count=None):
+    """A save's journal: the pieces as (offset, bytes), the checksum over all before it."""
+    data = b"ZKJOURNL" + bytes([1 if creates_file else 0, len(pieces) if count is None else count])
+    data += struct.pack("<H", record_length)
+    for offset, piece_bytes in pieces:
+        data += struct.pack("<QH", offset, len(piece_bytes)) + piece_bytes
+    return data + struct.pack("<Q", fnv1a64(data))
+
+
+def save_pieces(game):
+    """The value bytes of records 1 to 9 of a saved game, as a save journals them."""
+    pieces = []
+    for n in range(9):
+        start = n * 128
+        length = 2 + struct.unpack("<H", game[start : start + 2])[0] if n < 3 else 2
+        pieces.append((start, game[start : start + length]))
+    return pieces
+
+
+def bout(keys, file_bytes):
+    """The bout fuzz input: the number of bout keys, the keys, then the saved file."""
+    assert len(keys) < 8
+    return bytes([len(keys)]) + keys + file_bytes
+
+
+GAME_KEYS = b"adwsqex4685792 "
+
+
+def game_keys(text):
+    return bytes(GAME_KEYS.index(c.encode()) for c in text)
+
+
 SEEDS = {
     "line_input_fuzz": {
         "name_with_spaces": line_input(
@@ -138,6 +177,28 @@ SEEDS = {
         "length_too_big": b"AB this is a text file\n",
         "foreign": saved_game(ident=b"ZK2011FILF"),
         "empty": b"",
+    },
+    "saved_game_journal_fuzz": {
+        "a_whole_save": journal(save_pieces(saved_game())),
+        "a_new_file": journal(save_pieces(saved_game()), creates_file=True),
+        "torn": journal(save_pieces(saved_game()))[:70],
+        "one_piece": journal([(1024, b"\x1e\x00")]),
+        "lying_offset": journal([(130, b"xx")]),
+        "lying_count": journal([(0, b"x")], count=9),
+        "oversized_piece": journal([(0, b"N" * 129)]),
+        "other_record_length": journal([(0, b"x")], record_length=64),
+        "empty": b"",
+    },
+    "saved_file_bout_fuzz": {
+        "a_saved_game": bout(game_keys("sd4"), saved_game()),
+        "control_bytes_in_names": bout(
+            game_keys("x2"), saved_game(names=(b"\x1b[2J\x07\r\n", b"\x00\x9b\x1b]0;x\x07"))
+        ),
+        "every_byte_in_a_name": bout(b"", saved_game(names=(bytes(range(126)), bytes(range(130, 256))))),
+        "column_off_the_screen": bout(game_keys("a"), saved_game(integers=(100, 100, 0, 0, 38, 39))),
+        "knocked_out": bout(b"", saved_game(integers=(0, -5, 200, 50, 8, 30))),
+        "length_too_big": bout(b"", b"AB this is a text file\n"),
+        "not_a_saved_game": bout(game_keys("w"), saved_game(ident=b"ZK2011FILF")),
     },
     "key_decoder_fuzz": {
         "text": b"\0" + piece(b"abc\r\x7f\t"),

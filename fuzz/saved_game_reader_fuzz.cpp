@@ -6,11 +6,13 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/errors.h"
 #include "fuzz_input.h"
@@ -33,6 +35,10 @@ struct MemoryFile : FileLayer {
     int closes = 0;
 
     int open(const std::string& path, int flags, mode_t) override {
+        if (path == ".GAME.ZKF.journal") {
+            errno = ENOENT;  // no save was cut off here
+            return -1;
+        }
         check(path == "GAME.ZKF", "the named file is opened");
         check((flags & O_ACCMODE) == O_RDONLY, "a load opens for reading only");
         ++opens;
@@ -66,8 +72,12 @@ struct MemoryFile : FileLayer {
         status.st_size = static_cast<off_t>(bytes.size());
         return 0;
     }
-    int fchmod(int, mode_t) override {
-        check(false, "a load changes no permissions");
+    int lstat(const std::string&, struct stat&) override {
+        check(false, "a load without a journal looks up no name");
+        return -1;
+    }
+    int ftruncate(int, off_t) override {
+        check(false, "a load cuts nothing");
         return -1;
     }
     int fsync(int) override { return 0; }
@@ -75,8 +85,8 @@ struct MemoryFile : FileLayer {
         check(fd == theFd, "locks the file it opened");
         return 0;
     }
-    int rename(const std::string&, const std::string&) override {
-        check(false, "a load renames nothing");
+    int listDirectory(const std::string&, std::vector<DirectoryEntry>&) override {
+        check(false, "the reader lists nothing");
         return -1;
     }
     int unlink(const std::string&) override {
