@@ -1,6 +1,8 @@
 // The save's journal: what its reader takes and refuses, a torn one dropped, a whole one
 // replayed, and an overwrite that keeps what an in-place write keeps.
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -131,6 +133,55 @@ TEST_F(SavedGameJournal, FullDiskStopsANewSaveButNoOverwrite) {
 
     saveAnnAndBob(&full, 61, "slot2");
     EXPECT_EQ(test::currentTree(), (Tree{{"SLOT1.ZKF", file(expected)}}));
+}
+
+// A small file system mounted in the current directory and made current, for as long as
+// the object lives; given back even when a test stops half way.
+struct MountedDisk {
+    explicit MountedDisk(const char* options) {
+        mounted = ::mkdir("disk", 0755) == 0 && ::mount("tmpfs", "disk", "tmpfs", 0, options) == 0;
+        entered = mounted && ::chdir("disk") == 0;
+    }
+    ~MountedDisk() {
+        if (entered) {
+            [[maybe_unused]] const int back = ::chdir("..");
+        }
+        if (mounted) {
+            ::umount2("disk", MNT_DETACH);
+        }
+    }
+    MountedDisk(const MountedDisk&) = delete;
+    MountedDisk& operator=(const MountedDisk&) = delete;
+
+    bool mounted = false;
+    bool entered = false;
+};
+
+// The same on a real disk with no free block: a small file system filled up.
+TEST_F(SavedGameJournal, FullFileSystemStopsANewSaveButNoOverwrite) {
+    const MountedDisk disk{"size=64k"};
+    if (!disk.entered) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    test::makeTree({{"SLOT1.ZKF", file(std::string(1026, 'o'))}});
+    {
+        const int filler = ::open("FILLER", O_WRONLY | O_CREAT, 0644);
+        const std::string block(512, 'f');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        ::close(filler);
+    }
+    const Tree full = test::currentTree();
+
+    saveAnnAndBob(nullptr, 61, "slot2");
+    EXPECT_EQ(test::currentTree(), full);
+    saveAnnAndBob(nullptr, 0, "slot1");
+    Tree overwritten = full;
+    overwritten["SLOT1.ZKF"].bytes = test::readWholeFile("SLOT1.ZKF");
+    EXPECT_EQ(test::currentTree(), overwritten);
+    EXPECT_EQ(overwritten["SLOT1.ZKF"].bytes.substr(128, 5), std::string("\x03\x00"
+                                                                         "ANN",
+                                                                         5));
 }
 
 TEST_F(SavedGameJournal, OverwriteKeepsLinksOwnerAndAttributes) {
