@@ -1,6 +1,5 @@
 #include "support/saved_game_directory.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -96,19 +95,16 @@ std::ostream& operator<<(std::ostream& out, const Entry& entry) {
 }
 
 void SavedGameDirectory::SetUp() {
-    previous = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "zk-savegame-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directoryPath = pattern;
-    fs::current_path(directoryPath);
+    scratch.emplace();
+    directoryPath = scratch->path();
     previousUmask = ::umask(027);
 }
 
 void SavedGameDirectory::TearDown() {
     ::umask(previousUmask);
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(directoryPath, ignored);
+    // A test may leave the directory without search or write access; as root that is no bar.
+    ::chmod(directoryPath.c_str(), 0700);
+    scratch.reset();
 }
 
 }  // namespace zk::test

@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "support/scratch_directory.h"
 
 namespace zk::test {
 
@@ -56,7 +59,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::filesystem::path previous;
+    std::optional<CurrentScratchDirectory> scratch;
     std::filesystem::path directoryPath;
     mode_t previousUmask = 0;
 };
