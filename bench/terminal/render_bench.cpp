@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/terminal/glyphs.h"
 #include "console/terminal/renderer.h"
 
 namespace zk {
@@ -104,48 +103,15 @@ DisplayImage imageOf(const Bout& bout, std::size_t frame) {
             bout.backgrounds[frame], std::nullopt};
 }
 
-// The fewest bytes that turn previous into next, with the colours the terminal has.
-std::size_t fewestBytes(const DisplayImage& previous, const DisplayImage& next, int columns,
-                        int rows, ColorDepth depth, int& fg, int& bg) {
-    const GridOrigin origin = gridOrigin(next.width, next.height, columns, rows);
-    std::size_t bytes = 0;
-    for (int r = 0; r < next.height; ++r) {
-        bool inRun = false;
-        for (int c = 0; c < next.width; ++c) {
-            const ShownCell want = shownCellOf(next, r, c);
-            if (shownCellOf(previous, r, c) == want && previous.background == next.background) {
-                inRun = false;
-                continue;
-            }
-            if (!inRun) {
-                bytes += cursorTo(origin.row + r + 1, origin.column + c + 1).size();
-                inRun = true;
-            }
-            bytes += colorChange(fg, bg, want.ch == ' ' ? -1 : want.color, next.background, depth)
-                         .size();
-            bytes += glyphBytes(want.ch, true).size();
-        }
-    }
-    return bytes;
-}
-
-struct Totals {
-    std::size_t written = 0;
-    std::size_t fewest = 0;
-};
-
-// Frame 0 is the full first paint; the ratio is taken over the frames after it.
-Totals replay(const Bout& bout, ColorDepth depth) {
+// Bytes the renderer writes for each frame after the first, full one.
+std::size_t replay(const Bout& bout, ColorDepth depth) {
     ShownScreen shown;
     renderFrame(shown, imageOf(bout, 0), 80, 25, {depth, true});
-    int fg = shown.fg;
-    int bg = shown.bg;
-    Totals totals;
+    std::size_t written = 0;
     for (std::size_t i = 1; i < bout.frames.size(); ++i) {
-        totals.written += renderFrame(shown, imageOf(bout, i), 80, 25, {depth, true}).size();
-        totals.fewest += fewestBytes(imageOf(bout, i - 1), imageOf(bout, i), 80, 25, depth, fg, bg);
+        written += renderFrame(shown, imageOf(bout, i), 80, 25, {depth, true}).size();
     }
-    return totals;
+    return written;
 }
 
 void renderBout(benchmark::State& state) {
@@ -176,11 +142,8 @@ int main(int argc, char** argv) {
         {"256 colours", zk::ColorDepth::Palette256},
         {"24-bit", zk::ColorDepth::TrueColor}};
     for (const auto& [name, depth] : depths) {
-        const zk::Totals t = zk::replay(bout, depth);
-        std::printf("  %-12s %8.1f bytes/frame written, %8.1f fewest, ratio %.3f\n", name,
-                    static_cast<double>(t.written) / static_cast<double>(frames),
-                    static_cast<double>(t.fewest) / static_cast<double>(frames),
-                    static_cast<double>(t.written) / static_cast<double>(t.fewest));
+        std::printf("  %-12s %8.1f bytes/frame written\n", name,
+                    static_cast<double>(zk::replay(bout, depth)) / static_cast<double>(frames));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -105,8 +105,11 @@ TEST(GameE2e, MainMenuAfterTheTitle) {
 
     // Too small for the menu, then large again: the notice, then the whole menu centred.
     game.resize(8, 15);
-    ASSERT_TRUE(
-        game.waitFor([](const VirtualTerminal& vt) { return vt.rowText(0) == "40x10"; }, 10s))
+    ASSERT_TRUE(game.waitFor(
+        [](const VirtualTerminal& vt) {
+            return vt.textBlock(0, 0, 4, 15) == "\nPlease make the\nterminal at\nleast 20 x 10\n\n";
+        },
+        10s))
         << game.screenText();
     game.resize(30, 100);
     ASSERT_TRUE(game.waitForText("4.EXIT GAME", 10s)) << game.screenText();

@@ -60,7 +60,7 @@ void reach(PtySession& game, Place place) {
         case Place::TypedLine:
             ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
             game.send("1");
-            ASSERT_TRUE(game.waitForText(" ENTER PERSON 1 NAME:  ", 30s)) << game.screenText();
+            ASSERT_TRUE(game.waitForText(" ENTER PERSON 1 NAME:", 30s)) << game.screenText();
             game.send("ZAR");
             ASSERT_TRUE(game.waitForText("NAME:  ZAR", 30s)) << game.screenText();
             return;

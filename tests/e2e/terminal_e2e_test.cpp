@@ -30,22 +30,27 @@ struct LookCase {
     std::vector<std::pair<std::string, std::string>> environment;
     std::string text;
     std::string colors;
-    int background;  // of the picture's cells
+    int background;       // of the picture's cells
+    int blockBackground;  // of the white full block cell and of the red edit mark's cell
+    int markBackground;
 };
 
 TEST(TerminalE2e, PictureAtEveryColourDepthAndLocale) {
-    const std::string utf8Text = "\nPROBE READY\n\nkeys: 0\n\n☺☻☼▒█\n █\n";
-    const std::string colors = "\neeeee.eeeee\n\nfffff.f\n\nfffff\n.4\n";
+    // In colour the full block and the mark over a blank are cells of their colour.
+    const std::string utf8Text = "\nPROBE READY\n\nkeys: 0\n\n☺☻☼▒\n\n";
+    const std::string colors = "\neeeee.eeeee\n\nfffff.f\n\nffff\n\n";
     const std::vector<LookCase> cases = {
-        {"truecolor", {{"COLORTERM", "truecolor"}}, utf8Text, colors, 1},
-        {"256 colours", {{"TERM", "xterm-256color"}}, utf8Text, colors, 1},
-        {"16 colours", {{"TERM", "xterm"}}, utf8Text, colors, 1},
+        {"truecolor", {{"COLORTERM", "truecolor"}}, utf8Text, colors, 1, 15, 4},
+        {"256 colours", {{"TERM", "xterm-256color"}}, utf8Text, colors, 1, 15, 4},
+        {"16 colours", {{"TERM", "xterm"}}, utf8Text, colors, 1, 15, 4},
         {"no colour",
          {{"NO_COLOR", "1"}, {"COLORTERM", "truecolor"}},
-         utf8Text,
+         "\nPROBE READY\n\nkeys: 0\n\n☺☻☼▒█\n █\n",
          "\n-----.-----\n\n-----.-\n\n-----\n.-\n",
+         -1,
+         -1,
          -1},
-        {"ascii locale", {{"LANG", "C"}}, "\nPROBE READY\n\nkeys: 0\n\nO@*:#\n #\n", colors, 1},
+        {"ascii locale", {{"LANG", "C"}}, "\nPROBE READY\n\nkeys: 0\n\nO@*:\n\n", colors, 1, 15, 4},
     };
     for (const LookCase& c : cases) {
         SessionOptions options{25, 80, c.environment, freshDirectory("look")};
@@ -61,6 +66,8 @@ TEST(TerminalE2e, PictureAtEveryColourDepthAndLocale) {
         for (const auto& [row, column] : {std::pair{0, 20}, {0, 25}, {24, 59}, {12, 40}}) {
             EXPECT_EQ(probe.screen().backgroundAt(row, column), c.background) << c.name;
         }
+        EXPECT_EQ(probe.screen().backgroundAt(4, 24), c.blockBackground) << c.name;
+        EXPECT_EQ(probe.screen().backgroundAt(5, 21), c.markBackground) << c.name;
         EXPECT_EQ(probe.screen().backgroundAt(0, 19), -1) << c.name;  // outside the grid
         probe.send("q");
         EXPECT_EQ(probe.waitForExit(20s), 0) << c.name;
@@ -191,18 +198,22 @@ TEST(TerminalE2e, TooSmallNoticeAndFullRepaint) {
     EXPECT_EQ(probe.screen().rowText(0), std::string(20, ' ') + "PROBE READY");
 
     probe.send("r");  // something on row 25
-    ASSERT_TRUE(probe.waitForText("Please make the terminal at least 40 x 25", 10s))
+    ASSERT_TRUE(probe.waitForText("Please make the terminal at least 11 x 25", 10s))
         << probe.screenText();
     probe.send("c");
     ASSERT_TRUE(probe.waitForText("PROBE READY", 10s)) << probe.screenText();
 
-    probe.resize(5, 10);
-    ASSERT_TRUE(
-        probe.waitFor([](const VirtualTerminal& vt) { return vt.rowText(0) == "40x10"; }, 10s))
+    probe.resize(5, 10);  // the notice wrapped to fit
+    ASSERT_TRUE(probe.waitFor(
+        [](const VirtualTerminal& vt) {
+            return vt.textBlock(0, 0, 5, 10) == "\nPlease\nmake the\nterminal\nat least\n11 x 10\n";
+        },
+        10s))
         << probe.screenText();
     probe.resize(25, 60);
     ASSERT_TRUE(probe.waitForText("keys: 2", 10s)) << probe.screenText();
-    EXPECT_EQ(probe.screen().textBlock(0, 10, 6, 40), "\nPROBE READY\n\nkeys: 2\n\n☺☻☼▒█\n █\n");
+    EXPECT_EQ(probe.screen().textBlock(0, 10, 6, 40), "\nPROBE READY\n\nkeys: 2\n\n☺☻☼▒\n\n");
+    EXPECT_EQ(probe.screen().backgroundAt(4, 14), 15);
     EXPECT_EQ(probe.screen().backgroundAt(24, 49), 1);
     probe.send("q");
     EXPECT_EQ(probe.waitForExit(20s), 0);

@@ -170,6 +170,14 @@ int VirtualTerminal::backgroundAt(int row, int column) const {
     return pcColor(&cell.bg, true);
 }
 
+bool VirtualTerminal::underlineAt(int row, int column) const {
+    return cellOf(screen_, row, column).attrs.underline != 0;
+}
+
+bool VirtualTerminal::reverseAt(int row, int column) const {
+    return cellOf(screen_, row, column).attrs.reverse != 0;
+}
+
 std::string VirtualTerminal::rowText(int row) const {
     std::string out;
     for (int c = 0; c < columns_; ++c) {
@@ -202,6 +210,18 @@ std::string VirtualTerminal::colorBlock(int top, int left, int height, int width
             line.pop_back();
         }
         out += '\n' + line;
+    }
+    return out + '\n';
+}
+
+std::string VirtualTerminal::backgroundBlock(int top, int left, int height, int width) const {
+    std::string out;
+    for (int r = top; r < top + height; ++r) {
+        out += '\n';
+        for (int c = left; c < left + width; ++c) {
+            const int bg = backgroundAt(r, c);
+            out += bg < 0 ? '-' : "0123456789abcdef"[bg];
+        }
     }
     return out + '\n';
 }

@@ -37,6 +37,8 @@ public:
     // The PC colour index nearest to the cell's colour; -1 for the terminal's default colour.
     int foregroundAt(int row, int column) const;
     int backgroundAt(int row, int column) const;
+    bool underlineAt(int row, int column) const;
+    bool reverseAt(int row, int column) const;
 
     // Row text with trailing spaces removed.
     std::string rowText(int row) const;
@@ -45,6 +47,8 @@ public:
     std::string textBlock(int top, int left, int height, int width) const;
     // The same block as hex digits of the foreground colour, '.' for a blank cell.
     std::string colorBlock(int top, int left, int height, int width) const;
+    // The block's background colours as hex digits, '-' for the terminal's default colour.
+    std::string backgroundBlock(int top, int left, int height, int width) const;
 
     bool altScreen() const { return altScreen_; }
     bool cursorVisible() const { return cursorVisible_; }

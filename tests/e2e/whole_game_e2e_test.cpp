@@ -80,7 +80,7 @@ std::string boutScreen(const std::string& name1, const std::string& name2, int k
          )" +
            name1 + "       VS      " + name2 + R"(
   HP: 300               HP: 300
-  ████████████          ████████████
+
   EP: 100               EP: 100
   ▒▒▒▒                  ▒▒▒▒
 
@@ -119,7 +119,19 @@ TEST(WholeGameE2e, FromTheTitleThroughSaveLoadAndKnockOutToTheExit) {
     ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
     game.send("1");
     ASSERT_TRUE(game.waitForText("ENTER PERSON 1 NAME:", 30s)) << game.screenText();
-    game.send("ALICE\r");
+    // Back two over the typed name: the edit mark shows the "C" under it by exclusive-or, in
+    // the background colour on a cell of the text colour.
+    game.send("ALICE" + std::string(keys::left) + std::string(keys::left));
+    ASSERT_TRUE(game.waitFor(
+        [](const VirtualTerminal& v) {
+            return v.glyphAt(3, left + 27) == "E" && v.backgroundAt(3, left + 26) != 7;
+        },
+        30s))
+        << game.screenText();
+    EXPECT_EQ(vt.glyphAt(3, left + 26), "C");
+    EXPECT_EQ(vt.foregroundAt(3, left + 26), 7);
+    EXPECT_EQ(vt.backgroundAt(3, left + 26), vt.foregroundAt(3, left + 25));
+    game.send("\r");
     ASSERT_TRUE(game.waitForText("ENTER PERSON 2 NAME:", 30s)) << game.screenText();
     game.send("BOB\r");
     ASSERT_TRUE(game.waitForText("(Y/N):", 30s)) << game.screenText();
@@ -147,7 +159,7 @@ TEST(WholeGameE2e, FromTheTitleThroughSaveLoadAndKnockOutToTheExit) {
 1111111111111111111111111111111111111111
 .........11111.......11......111
 ..111.111...............111.111
-..222222222222..........222222222222
+
 ..111.111...............111.111
 ..2222..................2222
 
@@ -171,11 +183,15 @@ TEST(WholeGameE2e, FromTheTitleThroughSaveLoadAndKnockOutToTheExit) {
 )");
     EXPECT_FALSE(game.terminalModes().c_lflag & ECHO);
     EXPECT_TRUE(vt.altScreen());
+    // Light grey under every cell but the HP bars, whose full blocks are cells of their colour.
+    const std::string grey(40, '7');
+    const std::string bars =
+        "77" + std::string(12, '2') + std::string(10, '7') + std::string(12, '2') + "7777";
+    std::string backgrounds = "\n";
     for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 40; ++column) {
-            ASSERT_EQ(vt.backgroundAt(row, left + column), 7) << row << "," << column;
-        }
+        backgrounds += (row == 4 ? bars : grey) + "\n";
     }
+    EXPECT_EQ(vt.backgroundBlock(0, left, 25, 40), backgrounds);
 
     // One step each towards the other, each shown by the next idle frame.
     game.send("d");
@@ -206,16 +222,19 @@ TEST(WholeGameE2e, FromTheTitleThroughSaveLoadAndKnockOutToTheExit) {
     EXPECT_LE(ep1, 69);
     EXPECT_EQ(vt.textBlock(3, left, 4, 40), R"(
   HP: 310               HP: 250
-  ████████████          ██████████
+
   EP: )" + std::to_string(ep1) + R"(                EP: 100
   ▒▒                    ▒▒▒▒
 )");
     EXPECT_EQ(vt.colorBlock(3, left, 4, 40), R"(
 ..111.111...............111.111
-..222222222222..........2222222222
+
 ..111.11................111.111
 ..ee....................2222
 )");
+    EXPECT_EQ(
+        vt.backgroundBlock(4, left, 1, 40),
+        "\n77" + std::string(12, '2') + std::string(10, '7') + std::string(10, '2') + "777777\n");
 
     // Saved under a typed name in small letters, into a new file of nine records.
     game.send("p");

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "console/terminal/glyphs.h"
 #include "e2e/virtual_terminal.h"
 
 namespace zk {
@@ -97,25 +99,10 @@ TEST(Renderer, FramesAsBytes) {
            framed(std::string(clear) + "\x1b[1;1H\x1b[97;40mab \x1b[2;1H   ")}}},
         {"too small: a notice, then everything again",
          ansi,
-         {{page(4, {"ab", "  ", "c "}), 6, 2, framed(std::string(clear) + "\x1b[1;1H" + "4x3   ")},
+         {{page(4, {"ab", "  ", "c "}), 6, 2, framed(std::string(clear) + "\x1b[1;1H2 x 3")},
           {page(4, {"ab", "  ", "c "}), 6, 2, ""},
           {page(4, {"ab", "  ", "c "}), 50, 3,
            framed(std::string(clear) + "\x1b[1;24H\x1b[97;40mab  \x1b[2;24H    \x1b[3;24Hc   ")}}},
-        {"the edit mark over its cell",
-         ansi,
-         {{ab, 6, 4, abFull},
-          {[] {
-               Page p = page(4, {"ab", "  "});
-               p.mark = EditMark{1, 2, false, 4};
-               return p;
-           }(),
-           6, 4, framed("\x1b[2;3H\x1b[31m\xe2\x96\x88")},
-          {[] {
-               Page p = page(4, {"ab", "  "});
-               p.mark = EditMark{2, 1, true, 4};
-               return p;
-           }(),
-           6, 4, framed("\x1b[2;3H\x1b[97mb\x1b[3;2H\x1b[31m\xe2\x96\x84")}}},
         {"256 colours",
          {ColorDepth::Palette256, true},
          {{page(2, {"a6"}, {"67"}, 1), 2, 1,
@@ -140,38 +127,239 @@ TEST(Renderer, FramesAsBytes) {
     }
 }
 
+// What a terminal emulator shows in one cell.
+struct Seen {
+    std::string glyph;
+    int fg;  // -1: the terminal's own colour; not compared for a blank
+    int bg;
+    bool underline = false;
+    bool reverse = false;
+};
+
+Seen seenAt(const e2e::VirtualTerminal& vt, int row, int column) {
+    return {vt.glyphAt(row, column), vt.foregroundAt(row, column), vt.backgroundAt(row, column),
+            vt.underlineAt(row, column), vt.reverseAt(row, column)};
+}
+
+void expectSeen(const Seen& seen, const Seen& want, const std::string& what) {
+    EXPECT_EQ(seen.glyph, want.glyph) << what;
+    if (want.glyph != " ") {
+        EXPECT_EQ(seen.fg, want.fg) << what;
+    }
+    EXPECT_EQ(seen.bg, want.bg) << what;
+    EXPECT_EQ(seen.underline, want.underline) << what;
+    EXPECT_EQ(seen.reverse, want.reverse) << what;
+}
+
+struct LookCase {
+    const char* name;
+    TerminalTraits traits;
+    // Yellow "A" and a blank on blue, the mark in yellow: overwrite over "A", over the blank,
+    // insert over the blank, over "A"; then a red mark over the yellow "A"; then a red full
+    // block cell on light grey.
+    Seen overwriteA, overwriteBlank, insertBlank, insertA, redOverA, redBlock;
+};
+
+TEST(Renderer, MarkByExclusiveOrAndBlocksAsCellsOfTheirColour) {
+    const std::vector<LookCase> cases = {
+        {"24-bit",
+         {ColorDepth::TrueColor, true},
+         {"A", 1, 14},
+         {" ", 0, 14},
+         {"▄", 14, 1},
+         {"A", 14, 1, true},
+         {"A", 10, 4},
+         {" ", 0, 4}},
+        {"256 colours",
+         {ColorDepth::Palette256, true},
+         {"A", 1, 14},
+         {" ", 0, 14},
+         {"▄", 14, 1},
+         {"A", 14, 1, true},
+         {"A", 10, 4},
+         {" ", 0, 4}},
+        {"16 colours",
+         {ColorDepth::Ansi16, true},
+         {"A", 1, 14},
+         {" ", 0, 14},
+         {"▄", 14, 1},
+         {"A", 14, 1, true},
+         {"A", 10, 4},
+         {" ", 0, 4}},
+        {"ascii in colour",
+         {ColorDepth::Ansi16, false},
+         {"A", 1, 14},
+         {" ", 0, 14},
+         {"_", 14, 1},
+         {"A", 14, 1, true},
+         {"A", 10, 4},
+         {" ", 0, 4}},
+        {"no colour",
+         {ColorDepth::None, true},
+         {"A", -1, -1, false, true},
+         {"█", -1, -1},
+         {"▄", -1, -1},
+         {"A", -1, -1, true},
+         {"A", -1, -1, false, true},
+         {"█", -1, -1}},
+        {"no colour, ascii",
+         {ColorDepth::None, false},
+         {"A", -1, -1, false, true},
+         {"#", -1, -1},
+         {"_", -1, -1},
+         {"A", -1, -1, true},
+         {"A", -1, -1, false, true},
+         {"#", -1, -1}},
+    };
+    const Seen plainA{"A", 14, 1};
+    for (const LookCase& c : cases) {
+        const Seen unmarkedA = c.traits.depth == ColorDepth::None ? Seen{"A", -1, -1} : plainA;
+        const Seen unmarkedBlank{" ", 0, c.traits.depth == ColorDepth::None ? -1 : 1};
+        const struct {
+            const char* what;
+            int column;
+            bool insert;
+            uint8_t color;
+            Seen want;
+            Seen before;
+        } marks[] = {{"overwrite over A", 1, false, 14, c.overwriteA, unmarkedA},
+                     {"overwrite over a blank", 2, false, 14, c.overwriteBlank, unmarkedBlank},
+                     {"insert over a blank", 2, true, 14, c.insertBlank, unmarkedBlank},
+                     {"insert over A", 1, true, 14, c.insertA, unmarkedA},
+                     {"red overwrite over A", 1, false, 4, c.redOverA, unmarkedA}};
+        for (const auto& m : marks) {
+            const std::string what = std::string(c.name) + ", " + m.what;
+            e2e::VirtualTerminal vt(1, 2);
+            ShownScreen shown;
+            Page p = page(2, {"A "}, {"e"}, 1);
+            vt.feed(renderFrame(shown, p.image(), 2, 1, c.traits));
+            p.mark = EditMark{1, static_cast<int16_t>(m.column), m.insert, m.color};
+            vt.feed(renderFrame(shown, p.image(), 2, 1, c.traits));
+            expectSeen(seenAt(vt, 0, m.column - 1), m.want, what);
+            p.mark.reset();  // the cell as it was, attributes and all
+            vt.feed(renderFrame(shown, p.image(), 2, 1, c.traits));
+            expectSeen(seenAt(vt, 0, m.column - 1), m.before, what + ", mark gone");
+        }
+        e2e::VirtualTerminal vt(1, 2);
+        ShownScreen shown;
+        vt.feed(renderFrame(shown, page(2, {"\xdb"}, {"4"}, 7).image(), 2, 1, c.traits));
+        expectSeen(seenAt(vt, 0, 0), c.redBlock, std::string(c.name) + ", full block");
+    }
+}
+
+struct NoticeCase {
+    const char* screen;
+    int16_t width, height;  // the grid
+    int usedColumns, usedRows;
+    int columns, rows;  // the terminal
+    std::string text;
+};
+
+// The notice asks for the extent of what shows, whichever side is short, and fits whole.
+TEST(Renderer, TooSmallNoticeFitsAndAsksOneSizePerScreen) {
+    const std::vector<NoticeCase> cases = {
+        {"bout, short in height", 40, 25, 40, 23, 40, 10, R"(
+Please make the terminal at least
+40 x 23
+)"},
+        {"bout, short in width", 40, 25, 40, 23, 39, 30, R"(
+Please make the terminal at least
+40 x 23
+)"},
+        {"bout, short in both", 40, 25, 40, 23, 30, 10, R"(
+Please make the terminal at
+least 40 x 23
+)"},
+        {"bout, tiny", 40, 25, 40, 23, 10, 2, R"(
+At least
+40 x 23
+)"},
+        {"bout, narrower than the size", 40, 25, 40, 23, 4, 3, R"(
+40 x
+23
+)"},
+        {"menu, short in height", 40, 25, 38, 10, 40, 8, R"(
+Please make the terminal at least
+38 x 10
+)"},
+        {"menu, short in width", 40, 25, 38, 10, 15, 8, R"(
+Please make the
+terminal at
+least 38 x 10
+)"},
+        {"help, short in height", 80, 30, 80, 28, 100, 27, R"(
+Please make the terminal at least 80 x 28
+)"},
+        {"help, short in width", 80, 30, 80, 28, 79, 40, R"(
+Please make the terminal at least 80 x 28
+)"},
+        {"help, short in both", 80, 30, 80, 28, 40, 25, R"(
+Please make the terminal at least
+80 x 28
+)"},
+    };
+    for (const NoticeCase& c : cases) {
+        Page p = page(c.width, std::vector<std::string>(static_cast<std::size_t>(c.height), ""));
+        p.cells[static_cast<std::size_t>((c.usedRows - 1) * c.width + c.usedColumns - 1)] =
+            Cell{'x', 15, false};
+        e2e::VirtualTerminal vt(c.rows, c.columns);
+        ShownScreen shown;
+        vt.feed(renderFrame(shown, p.image(), c.columns, c.rows, {ColorDepth::Ansi16, true}));
+        const int lines = static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) - 1;
+        EXPECT_EQ(vt.textBlock(0, 0, lines, c.columns), c.text) << c.screen;
+        EXPECT_EQ(vt.textBlock(lines, 0, c.rows - lines, c.columns),
+                  std::string(static_cast<std::size_t>(c.rows - lines), '\n') + "\n")
+            << c.screen;
+    }
+}
+
 // Frames of random changes through a real terminal emulator: after each one the terminal
-// shows exactly the page, at every colour depth.
+// shows exactly the page, at every colour depth, in a terminal wider than the grid and in one
+// the grid fills to its last column and row.
 TEST(Renderer, TerminalShowsEveryFrame) {
     for (const ColorDepth depth :
          {ColorDepth::Ansi16, ColorDepth::Palette256, ColorDepth::TrueColor}) {
-        std::mt19937 random(7);
-        e2e::VirtualTerminal vt(25, 50);
-        ShownScreen shown;
-        Page p = page(40, std::vector<std::string>(25, ""), {}, 7);
-        for (int frame = 0; frame < 60; ++frame) {
-            for (int n = 0; n < 30; ++n) {
-                Cell& cell = p.cells[random() % p.cells.size()];
-                const auto pick = random() % 4;
-                cell = pick == 0 ? Cell{}
-                                 : Cell{static_cast<uint8_t>(1 + random() % 254),
-                                        static_cast<uint8_t>(random() % 16), false};
-            }
-            if (frame % 20 == 19) {
-                p.background = static_cast<uint8_t>(random() % 8);
-            }
-            vt.feed(renderFrame(shown, p.image(), 50, 25, {depth, true}));
-            for (int r = 0; r < 25; ++r) {
-                for (int c = 0; c < 40; ++c) {
-                    const ShownCell want = shownCellOf(p.image(), r, c);
-                    const std::string glyph = vt.glyphAt(r, c + 5);
-                    ASSERT_EQ(vt.backgroundAt(r, c + 5), p.background)
-                        << "frame " << frame << " at " << r << "," << c;
-                    if (want.ch == ' ') {
-                        ASSERT_EQ(glyph, " ") << "frame " << frame << " at " << r << "," << c;
-                    } else {
-                        ASSERT_EQ(vt.foregroundAt(r, c + 5), want.color)
-                            << "frame " << frame << " at " << r << "," << c;
+        for (const int columns : {50, 40}) {
+            const int left = (columns - 40) / 2;
+            std::mt19937 random(7);
+            e2e::VirtualTerminal vt(25, columns);
+            ShownScreen shown;
+            Page p = page(40, std::vector<std::string>(25, ""), {}, 7);
+            for (int frame = 0; frame < 80; ++frame) {
+                for (int n = 0; n < 30; ++n) {
+                    Cell& cell = p.cells[random() % p.cells.size()];
+                    const auto pick = random() % 4;
+                    cell = pick == 0 ? Cell{}
+                                     : Cell{static_cast<uint8_t>(1 + random() % 254),
+                                            static_cast<uint8_t>(random() % 16), false};
+                }
+                // A run of letters in one colour, as the game's texts are.
+                const auto at = random() % (p.cells.size() - 12);
+                const auto color = static_cast<uint8_t>(random() % 16);
+                for (std::size_t i = 0; i < random() % 12; ++i) {
+                    p.cells[at + i] = Cell{static_cast<uint8_t>('A' + random() % 3), color, false};
+                }
+                p.mark.reset();
+                if (random() % 2 == 0) {
+                    p.mark = EditMark{static_cast<int16_t>(1 + random() % 25),
+                                      static_cast<int16_t>(1 + random() % 40), random() % 2 == 0,
+                                      static_cast<uint8_t>(random() % 16)};
+                }
+                if (frame % 20 == 19) {
+                    p.background = static_cast<uint8_t>(random() % 8);
+                }
+                vt.feed(renderFrame(shown, p.image(), columns, 25, {depth, true}));
+                for (int r = 0; r < 25; ++r) {
+                    for (int c = 0; c < 40; ++c) {
+                        const CellLook want = cellLook(p.image(), r, c, true);
+                        const std::string where = "frame " + std::to_string(frame) + " at " +
+                                                  std::to_string(r) + "," + std::to_string(c);
+                        ASSERT_EQ(vt.glyphAt(r, c + left), glyphBytes(want.ch, true)) << where;
+                        ASSERT_EQ(vt.backgroundAt(r, c + left), want.bg) << where;
+                        ASSERT_EQ(vt.underlineAt(r, c + left), want.underline) << where;
+                        if (want.ch != ' ') {
+                            ASSERT_EQ(vt.foregroundAt(r, c + left), want.fg) << where;
+                        }
                     }
                 }
             }

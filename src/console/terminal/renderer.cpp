@@ -97,55 +97,149 @@ void appendColor(std::string& out, int pc, bool background, ColorDepth depth) {
     }
 }
 
-std::string tooSmallNotice(int width, int height, int columns) {
-    std::string text = "Please make the terminal at least " + std::to_string(width) + " x " +
-                       std::to_string(height);
-    if (static_cast<int>(text.size()) > columns) {
-        text = std::to_string(width) + "x" + std::to_string(height);
-        text.resize(static_cast<std::size_t>(std::max(columns, 0)), ' ');
+// Breaks text into lines of at most columns characters at its spaces; a word longer than a
+// line is cut across lines.
+std::vector<std::string> wrapped(std::string_view text, int columns) {
+    const auto width = static_cast<std::size_t>(std::max(columns, 1));
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t space = std::min(text.find(' ', at), text.size());
+        std::string_view word = text.substr(at, space - at);
+        at = space + 1;
+        if (!line.empty() && line.size() + 1 + word.size() <= width) {
+            line += ' ';
+            line += word;
+            continue;
+        }
+        if (!line.empty()) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        while (word.size() > width) {
+            lines.emplace_back(word.substr(0, width));
+            word.remove_prefix(width);
+        }
+        line = word;
     }
-    return text;
+    if (!line.empty()) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
+struct Sgr {
+    std::string params;
+    void add(std::string_view p) {
+        if (!params.empty()) {
+            params += ';';
+        }
+        params += p;
+    }
+};
+
 }  // namespace
+
+std::vector<std::string> tooSmallNotice(int columns, int rows, int terminalColumns,
+                                        int terminalRows) {
+    // The size wraps as one word: its spaces are kept apart from those between words.
+    constexpr char keptSpace = '\x01';
+    const std::string size =
+        std::to_string(columns) + keptSpace + 'x' + keptSpace + std::to_string(rows);
+    const std::string forms[] = {"Please make the terminal at least " + size,
+                                 "Make the terminal at least " + size, "At least " + size, size,
+                                 std::to_string(columns) + "x" + std::to_string(rows)};
+    std::vector<std::string> lines;
+    for (const std::string& form : forms) {
+        lines = wrapped(form, terminalColumns);
+        if (static_cast<int>(lines.size()) <= terminalRows) {
+            break;
+        }
+    }
+    lines.resize(std::min(lines.size(), static_cast<std::size_t>(std::max(terminalRows, 1))));
+    for (std::string& line : lines) {
+        std::replace(line.begin(), line.end(), keptSpace, ' ');
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+    }
+    return lines;
+}
 
 GridOrigin gridOrigin(int16_t width, int16_t height, int columns, int rows) {
     return {rows >= height ? (rows - height) / 2 : 0, columns >= width ? (columns - width) / 2 : 0};
 }
 
-ShownCell shownCellOf(const DisplayImage& image, int row, int column) {
-    if (image.mark && image.mark->row - 1 == row && image.mark->column - 1 == column) {
-        return {static_cast<uint8_t>(image.mark->insertMode ? 220 : 219), image.mark->color};
-    }
-    const Cell& cell = (*image.cells)[static_cast<std::size_t>(row * image.width + column)];
-    if (cell.blank || cell.ch == 0 || cell.ch == ' ' || cell.ch == 255) {
-        return {};
-    }
-    return {cell.ch, cell.color};
-}
+namespace {
 
 std::string cursorTo(int row, int column) {
     return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
 
-std::string colorChange(int& currentFg, int& currentBg, int fg, int bg, ColorDepth depth) {
-    if (depth == ColorDepth::None) {
-        return {};
-    }
-    std::string params;
-    if (fg >= 0 && fg != currentFg) {
-        appendColor(params, fg, false, depth);
-        currentFg = fg;
-    }
-    if (bg != currentBg) {
-        if (!params.empty()) {
-            params += ';';
-        }
-        appendColor(params, bg, true, depth);
-        currentBg = bg;
-    }
-    return params.empty() ? params : "\x1b[" + params + 'm';
+int attributesOf(const CellLook& look) {
+    return (look.underline ? 1 : 0) | (look.reverse ? 2 : 0);
 }
+
+// SGR that switches the pen to what the cell needs; a plain blank needs no foreground.
+std::string penChange(Pen& pen, const CellLook& want, ColorDepth depth) {
+    Sgr sgr;
+    const int attributes = attributesOf(want);
+    if (pen.attributes != attributes) {
+        const int was = pen.attributes < 0 ? ~attributes : pen.attributes;
+        if ((was ^ attributes) & 1) {
+            sgr.add(want.underline ? "4" : "24");
+        }
+        if ((was ^ attributes) & 2) {
+            sgr.add(want.reverse ? "7" : "27");
+        }
+        pen.attributes = attributes;
+    }
+    if (depth != ColorDepth::None) {
+        const bool needsFg = want.ch != ' ' || want.underline;
+        if (needsFg && pen.fg != want.fg) {
+            std::string p;
+            appendColor(p, want.fg, false, depth);
+            sgr.add(p);
+            pen.fg = want.fg;
+        }
+        if (pen.bg != want.bg) {
+            std::string p;
+            appendColor(p, want.bg, true, depth);
+            sgr.add(p);
+            pen.bg = want.bg;
+        }
+    }
+    return sgr.params.empty() ? std::string() : "\x1b[" + sgr.params + 'm';
+}
+
+// The extent of the non-blank cells: the columns and rows the grid needs to show them.
+GridOrigin usedExtent(const DisplayImage& image, bool colour) {
+    GridOrigin used;
+    for (int r = 0; r < image.height; ++r) {
+        for (int c = 0; c < image.width; ++c) {
+            const CellLook look = cellLook(image, r, c, colour);
+            if (look.ch != ' ' || look.bg != image.background || look.underline || look.reverse) {
+                used.row = std::max(used.row, r + 1);
+                used.column = std::max(used.column, c + 1);
+            }
+        }
+    }
+    return used;
+}
+
+std::string framed(const std::string& body) {
+    if (body.empty()) {
+        return body;
+    }
+    std::string out;
+    out.reserve(body.size() + syncBegin.size() + syncEnd.size());
+    out += syncBegin;
+    out += body;
+    out += syncEnd;
+    return out;
+}
+
+}  // namespace
 
 std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int columns, int rows,
                         const TerminalTraits& traits) {
@@ -155,44 +249,36 @@ std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int colum
         image.cells->size() != static_cast<std::size_t>(width * height)) {
         return {};
     }
+    const bool colour = traits.depth != ColorDepth::None;
 
     // Rows and columns beyond the terminal may be cut off only while they show nothing. A
     // terminal that holds the whole grid cuts nothing, so the scan is spared on every frame.
-    int usedRows = 0;
-    int usedColumns = 0;
-    if (rows < height || columns < width) {
-        for (int r = 0; r < height; ++r) {
-            for (int c = 0; c < width; ++c) {
-                if (shownCellOf(image, r, c).ch != ' ') {
-                    usedRows = std::max(usedRows, r + 1);
-                    usedColumns = std::max(usedColumns, c + 1);
-                }
-            }
-        }
-    }
     const bool sizeChanged = shown.columns != columns || shown.rows != rows ||
                              shown.width != width || shown.height != height;
-    if (usedRows > rows || usedColumns > columns) {
-        // Ask for the whole width of the grid, and for the rows down to the last one in use.
-        const int neededColumns = usedColumns > columns ? width : std::min(width, columns);
-        const int neededRows = usedRows > rows ? usedRows : std::min(height, rows);
-        std::string notice = tooSmallNotice(neededColumns, neededRows, columns);
-        if (!sizeChanged && shown.notice == notice) {
-            return {};
+    if (rows < height || columns < width) {
+        // One size for what the page shows, whichever side of the terminal is short.
+        const GridOrigin used = usedExtent(image, colour);
+        if (used.row > rows || used.column > columns) {
+            const std::vector<std::string> lines =
+                tooSmallNotice(used.column, used.row, columns, rows);
+            std::string notice;
+            std::string out(clearAll);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                notice += (i == 0 ? "" : "\n") + lines[i];
+                out += cursorTo(static_cast<int>(i) + 1, 1);
+                out += lines[i];
+            }
+            if (!sizeChanged && shown.notice == notice) {
+                return {};
+            }
+            shown = ShownScreen{};
+            shown.columns = columns;
+            shown.rows = rows;
+            shown.width = static_cast<int16_t>(width);
+            shown.height = static_cast<int16_t>(height);
+            shown.notice = std::move(notice);
+            return framed(out);
         }
-        std::string out;
-        out += syncBegin;
-        out += clearAll;
-        out += cursorTo(1, 1);
-        out += notice;
-        out += syncEnd;
-        shown = ShownScreen{};
-        shown.columns = columns;
-        shown.rows = rows;
-        shown.width = static_cast<int16_t>(width);
-        shown.height = static_cast<int16_t>(height);
-        shown.notice = std::move(notice);
-        return out;
     }
 
     std::string body;
@@ -200,9 +286,8 @@ std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int colum
                       shown.cells.size() != static_cast<std::size_t>(width * height);
     if (full) {
         body += clearAll;
-        shown.fg = -1;
-        shown.bg = -1;
-        shown.cells.assign(static_cast<std::size_t>(width * height), ShownCell{});
+        shown.pen = Pen{-1, -1, 0};
+        shown.cells.assign(static_cast<std::size_t>(width * height), CellLook{});
         shown.notice.clear();
     }
     const bool redrawAll = full || shown.background != image.background;
@@ -213,8 +298,8 @@ std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int colum
     for (int r = 0; r < drawnRows; ++r) {
         bool inRun = false;
         for (int c = 0; c < drawnColumns; ++c) {
-            const ShownCell want = shownCellOf(image, r, c);
-            ShownCell& have = shown.cells[static_cast<std::size_t>(r * width + c)];
+            const CellLook want = cellLook(image, r, c, colour);
+            CellLook& have = shown.cells[static_cast<std::size_t>(r * width + c)];
             if (!redrawAll && have == want) {
                 inRun = false;
                 continue;
@@ -223,8 +308,7 @@ std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int colum
                 body += cursorTo(origin.row + r + 1, origin.column + c + 1);
                 inRun = true;
             }
-            body += colorChange(shown.fg, shown.bg, want.ch == ' ' ? -1 : want.color,
-                                image.background, traits.depth);
+            body += penChange(shown.pen, want, traits.depth);
             body += glyphBytes(want.ch, traits.utf8);
             have = want;
         }
@@ -234,15 +318,7 @@ std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int colum
     shown.width = static_cast<int16_t>(width);
     shown.height = static_cast<int16_t>(height);
     shown.background = image.background;
-    if (body.empty()) {
-        return body;
-    }
-    std::string out;
-    out.reserve(body.size() + syncBegin.size() + syncEnd.size());
-    out += syncBegin;
-    out += body;
-    out += syncEnd;
-    return out;
+    return framed(body);
 }
 
 }  // namespace zk

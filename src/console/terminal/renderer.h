@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cell_look.h"
 #include "console/platform.h"
 
 namespace zk {
@@ -19,12 +20,11 @@ struct TerminalTraits {
     bool utf8 = true;
 };
 
-// A cell as the terminal shows it; a blank cell and a space look the same (' ').
-struct ShownCell {
-    uint8_t ch = ' ';
-    uint8_t color = 0;  // meaningless for ' '
-
-    friend bool operator==(const ShownCell&, const ShownCell&) = default;
+// The colours and attributes the terminal draws in now; -1 unknown.
+struct Pen {
+    int fg = -1;
+    int bg = -1;
+    int attributes = -1;  // bit 0 underline, bit 1 reverse video
 };
 
 // The front buffer. A default-made one means "nothing known": the next frame clears the
@@ -35,10 +35,9 @@ struct ShownScreen {
     int16_t width = 0;
     int16_t height = 0;
     uint8_t background = 0;
-    std::vector<ShownCell> cells;  // width * height
-    std::string notice;            // the too-small notice while it shows
-    int fg = -1;                   // colours the terminal draws in now; -1 unknown
-    int bg = -1;
+    std::vector<CellLook> cells;  // width * height
+    std::string notice;           // the too-small notice while it shows, lines joined by '\n'
+    Pen pen;
 };
 
 // Where the grid's top-left cell lands (0-based terminal row and column): centred, or at the
@@ -53,10 +52,9 @@ GridOrigin gridOrigin(int16_t width, int16_t height, int columns, int rows);
 std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int columns, int rows,
                         const TerminalTraits& traits);
 
-// The pieces frames are made of, shared with the output benchmark.
-ShownCell shownCellOf(const DisplayImage& image, int row, int column);  // 0-based, mark drawn
-std::string cursorTo(int row, int column);                              // 1-based
-// SGR that switches from the current colours (-1 unknown) to fg (-1: keep) and bg.
-std::string colorChange(int& currentFg, int& currentBg, int fg, int bg, ColorDepth depth);
+// The lines of the too-small notice asking for columns x rows, made to fit a terminal of
+// terminalColumns x terminalRows: the sentence wrapped at spaces, or shorter forms of it.
+std::vector<std::string> tooSmallNotice(int columns, int rows, int terminalColumns,
+                                        int terminalRows);
 
 }  // namespace zk
