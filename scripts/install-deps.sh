@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what building and testing need on Debian, through sudo when not root.
 set -eu
-packages="cmake make g++ clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev pkg-config"
+packages="cmake make g++ clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libncurses-dev pkg-config"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,7 +1,6 @@
-// Bytes the renderer writes for a bout, beside the fewest bytes that could update the same
-// cells: the glyphs of the changed cells, one cursor move per run of adjacent changed cells
-// on a row, and one colour change wherever the colour changes along the way. Prints the ratio
-// at every colour depth, then times the renderer.
+// Bytes the renderer writes for a recorded bout, beside the fewest bytes that could make the
+// same changes (fewest_bytes.h). Prints both and their ratio at every colour depth, for the
+// frames of the bout and for its first, full paint, then times the renderer.
 
 #include <benchmark/benchmark.h>
 
@@ -10,108 +9,32 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "bench/terminal/fewest_bytes.h"
+#include "bench/terminal/recorded_bout.h"
 #include "console/terminal/renderer.h"
 
 namespace zk {
 namespace {
 
-// Every page 0 the console presented.
-struct Bout {
-    std::vector<std::vector<Cell>> frames;
-    std::vector<uint8_t> backgrounds;
-    int16_t width = 0;
-    int16_t height = 0;
+struct Totals {
+    std::size_t fullWritten = 0;  // the first frame: a cleared terminal painted
+    std::size_t fullFewest = 0;
+    std::size_t written = 0;  // the frames after it
+    std::size_t fewest = 0;
 };
 
-// Keeps a copy of every page 0 the console presents.
-class RecordingPlatform : public Platform {
-public:
-    bool supportsMode(ScreenMode) override { return true; }
-    void present(const DisplayImage& image) override {
-        bout.frames.push_back(*image.cells);
-        bout.backgrounds.push_back(image.background);
-        bout.width = image.width;
-        bout.height = image.height;
-    }
-    void bell() override {}
-    KeyQueue& keyQueue() override { return queue; }
-    TimeOfDay timeOfDay() override { return {}; }
-    uint64_t ticks() override { return 0; }
-    void waitForEvent(uint64_t, uint64_t) override {}
-
-    Bout bout;
-    KeyQueue queue;
-};
-
-void at(Console& console, int16_t row, int16_t column, const std::string& text, int16_t color) {
-    locate(console, row, column);
-    setColor(console, color);
-    printItem(console, text, Separator::Semicolon);
-}
-
-void drawFigure(Console& console, int16_t column, int frame, int16_t color, bool hit) {
-    const bool step = frame % 4 < 2;
-    at(console, 15, column, std::string(1, hit ? '\x02' : '\x01'), color);
-    at(console, 16, static_cast<int16_t>(column - 1), step ? "/|\\" : "-|-", color);
-    at(console, 17, static_cast<int16_t>(column - 1), step ? "/ \\" : " | ", color);
-}
-
-void drawBar(Console& console, int16_t row, int16_t column, int cells, char glyph, int16_t color) {
-    at(console, row, column, std::string(static_cast<std::size_t>(std::max(cells, 0)), glyph),
-       color);
-}
-
-// A bout as the game draws it: the static screen on page 1, and each frame page 1 copied
-// back, the status block and both figures drawn on page 0.
-Bout recordBout() {
-    RecordingPlatform platform;
-    Console console(platform);
-    setScreenMode(console, ScreenMode::GameMode);
-    setColor(console, 1, 7);
-    clearScreen(console);
-    at(console, 1, 1, "PLAYER 1             PLAYER 2", 1);
-    at(console, 4, 1, "KILLS: 0", 1);
-    at(console, 18, 1, std::string(40, '\x0f'), 2);
-    at(console, 24, 1, "a d w s q e x        4 6 8 5 7 9 2", 1);
-    copyPage(console, 0, 1);
-    int hp1 = 300;
-    int hp2 = 300;
-    for (int frame = 0; frame < 600; ++frame) {
-        copyPage(console, 1, 0);
-        const bool hit1 = frame % 37 == 5;
-        const bool hit2 = frame % 23 == 11;
-        hp1 -= hit1 ? 13 : 0;
-        hp2 -= hit2 ? 9 : 0;
-        drawBar(console, 2, 1, hp1 / 20, '\xdb', 4);
-        drawBar(console, 2, 22, hp2 / 20, '\xdb', 4);
-        drawBar(console, 3, 1, (frame / 3) % 15, '\xb1', 2);
-        drawBar(console, 3, 22, (frame / 5) % 15, '\xb1', 2);
-        at(console, 5, 1, "HP " + std::to_string(hp1) + "  EP " + std::to_string(frame / 3 % 15),
-           1);
-        const auto x1 = static_cast<int16_t>(8 + std::lround(6 * std::sin(frame / 17.0)));
-        const auto x2 = static_cast<int16_t>(30 + std::lround(6 * std::sin(frame / 13.0 + 1)));
-        drawFigure(console, x1, frame, 14, hit1);
-        drawFigure(console, x2, frame + 1, 9, hit2);
-        presentIfChanged(console);
-    }
-    return platform.bout;
-}
-
-DisplayImage imageOf(const Bout& bout, std::size_t frame) {
-    return {ScreenMode::GameMode,    bout.width,  bout.height, &bout.frames[frame],
-            bout.backgrounds[frame], std::nullopt};
-}
-
-// Bytes the renderer writes for each frame after the first, full one.
-std::size_t replay(const Bout& bout, ColorDepth depth) {
+Totals replay(const Bout& bout, ColorDepth depth) {
+    const TerminalTraits traits{depth, true};
     ShownScreen shown;
-    renderFrame(shown, imageOf(bout, 0), 80, 25, {depth, true});
-    std::size_t written = 0;
+    FewestBytes bound(80, 25, traits);
+    Totals t;
+    t.fullWritten = renderFrame(shown, imageOf(bout, 0), 80, 25, traits).size();
+    t.fullFewest = bound.frame(imageOf(bout, 0));
     for (std::size_t i = 1; i < bout.frames.size(); ++i) {
-        written += renderFrame(shown, imageOf(bout, i), 80, 25, {depth, true}).size();
+        t.written += renderFrame(shown, imageOf(bout, i), 80, 25, traits).size();
+        t.fewest += bound.frame(imageOf(bout, i));
     }
-    return written;
+    return t;
 }
 
 void renderBout(benchmark::State& state) {
@@ -135,15 +58,25 @@ BENCHMARK(renderBout)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     const zk::Bout bout = zk::recordBout();
     const std::size_t frames = bout.frames.size() - 1;
-    std::printf("renderer output over a recorded bout of %zu frames (target ratio 1.3 or less)\n",
-                frames);
+    std::printf(
+        "renderer output over a recorded bout of %zu frames in 80 x 25, against the fewest\n"
+        "bytes worked out independently (synchronized-update wrapper counted on both sides;\n"
+        "target ratio 1.15 or less)\n",
+        frames);
     const std::pair<const char*, zk::ColorDepth> depths[] = {
         {"16 colours", zk::ColorDepth::Ansi16},
         {"256 colours", zk::ColorDepth::Palette256},
-        {"24-bit", zk::ColorDepth::TrueColor}};
+        {"24-bit", zk::ColorDepth::TrueColor},
+        {"no colour", zk::ColorDepth::None}};
     for (const auto& [name, depth] : depths) {
-        std::printf("  %-12s %8.1f bytes/frame written\n", name,
-                    static_cast<double>(zk::replay(bout, depth)) / static_cast<double>(frames));
+        const zk::Totals t = zk::replay(bout, depth);
+        std::printf(
+            "  %-12s %6.1f bytes/frame, fewest %6.1f, ratio %.3f; full paint %zu bytes, fewest "
+            "%zu, ratio %.3f\n",
+            name, static_cast<double>(t.written) / static_cast<double>(frames),
+            static_cast<double>(t.fewest) / static_cast<double>(frames),
+            static_cast<double>(t.written) / static_cast<double>(t.fewest), t.fullWritten,
+            t.fullFewest, static_cast<double>(t.fullWritten) / static_cast<double>(t.fullFewest));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -74,6 +74,8 @@ constexpr std::array<int, 16> make256Table() {
 }
 constexpr std::array<int, 16> pcTo256 = make256Table();
 
+}  // namespace
+
 void appendColor(std::string& out, int pc, bool background, ColorDepth depth) {
     const auto i = static_cast<std::size_t>(pc & 15);
     switch (depth) {
@@ -96,6 +98,8 @@ void appendColor(std::string& out, int pc, bool background, ColorDepth depth) {
             break;
     }
 }
+
+namespace {
 
 // Breaks text into lines of at most columns characters at its spaces; a word longer than a
 // line is cut across lines.
@@ -172,8 +176,60 @@ GridOrigin gridOrigin(int16_t width, int16_t height, int columns, int rows) {
 
 namespace {
 
+// CSI n final, with a count of 1 left out as every terminal takes it.
+std::string csi(int n, char final) {
+    return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
+}
+
+// CUP, with a row or column of 1 left out.
 std::string cursorTo(int row, int column) {
-    return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+    std::string out = "\x1b[";
+    if (row != 1) {
+        out += std::to_string(row);
+    }
+    if (column != 1) {
+        out += ';' + std::to_string(column);
+    }
+    return out + 'H';
+}
+
+void keepShorter(std::string& best, std::string candidate) {
+    if (candidate.size() < best.size()) {
+        best = std::move(candidate);
+    }
+}
+
+// The cheapest bytes from a known cursor position to another: an absolute move, or relative
+// moves (LF and CUD down, CUU up; CHA, or CUF, CUB, BS, CR then CUF across the cells that
+// crossable(row, first, end) finds one column wide). Raw mode has no output processing, so LF
+// moves down only; the target row is never below the last, so LF never scrolls.
+template <typename Crossable>
+std::string moveBetween(const Cursor& from, int row, int column, const Crossable& crossable) {
+    std::string best = cursorTo(row, column);
+    if (from.row == 0) {
+        return best;
+    }
+    std::string vertical;
+    if (row > from.row) {
+        vertical = csi(row - from.row, 'B');
+        keepShorter(vertical, std::string(static_cast<std::size_t>(row - from.row), '\n'));
+    } else if (row < from.row) {
+        vertical = csi(from.row - row, 'A');
+    }
+    std::string across = csi(column, 'G');
+    if (crossable(row, 1, column)) {
+        keepShorter(across, column == 1 ? "\r" : "\r" + csi(column - 1, 'C'));
+    }
+    if (column == from.column) {
+        across.clear();
+    } else if (column > from.column && crossable(row, from.column, column)) {
+        keepShorter(across, csi(column - from.column, 'C'));
+    } else if (column < from.column && crossable(row, column, from.column)) {
+        keepShorter(across, csi(from.column - column, 'D'));
+        keepShorter(across, std::string(static_cast<std::size_t>(from.column - column), '\b'));
+    }
+    keepShorter(best, vertical + across);
+    return best;
 }
 
 int attributesOf(const CellLook& look) {
@@ -226,6 +282,141 @@ GridOrigin usedExtent(const DisplayImage& image, bool colour) {
     }
     return used;
 }
+
+bool plainBlank(const CellLook& look) {
+    return look.ch == ' ' && !look.underline && !look.reverse;
+}
+
+// Writes the changed cells of one frame, keeping track of the pen and the cursor.
+struct FrameWriter {
+    std::string& out;
+    ShownScreen& shown;
+    const TerminalTraits& traits;
+    GridOrigin origin;
+    int columns;
+    const std::vector<CellLook>& wanted;
+    int width;
+    int drawnColumns;
+
+    // Whether terminal columns [first, end) of the row hold, now and when drawn, only glyphs
+    // known to be one column wide, so that a relative move across them lands where counted.
+    bool crossable(int row, int first, int end) const {
+        for (int t = first; t < end; ++t) {
+            const int g = t - origin.column - 1;
+            if (g < 0 || g >= drawnColumns) {
+                continue;
+            }
+            const auto i = static_cast<std::size_t>((row - origin.row - 1) * width + g);
+            if (!knownOneColumn(shown.cells[i].ch, traits.utf8) ||
+                !knownOneColumn(wanted[i].ch, traits.utf8)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string moveFor(int row, int column) const {
+        return moveBetween(shown.cursor, row, column,
+                           [&](int r, int first, int end) { return crossable(r, first, end); });
+    }
+
+    void moveTo(int row, int column) {
+        out += moveFor(row, column);
+        shown.cursor = {row, column};
+    }
+
+    void put(const CellLook& look) {
+        out += penChange(shown.pen, look, traits.depth);
+        out += glyphBytes(look.ch, traits.utf8);
+        // Past a glyph that may be two columns wide, or after the last column (where the
+        // cursor waits to wrap), where the cursor is is left unknown.
+        if (shown.cursor.row != 0 && knownOneColumn(look.ch, traits.utf8) &&
+            shown.cursor.column < columns) {
+            ++shown.cursor.column;
+        } else {
+            shown.cursor = {};
+        }
+    }
+
+    // Whether the cell, unchanged, can be written again in the pen as it is.
+    bool rewritable(const CellLook& look) const {
+        const Pen& pen = shown.pen;
+        if (!knownOneColumn(look.ch, traits.utf8) || pen.attributes != attributesOf(look)) {
+            return false;
+        }
+        return traits.depth == ColorDepth::None ||
+               (pen.bg == look.bg && (plainBlank(look) || pen.fg == look.fg));
+    }
+
+    // Reaches the cell at (row, column) of the grid, rewriting the cells on the way when that
+    // is cheaper than a move.
+    void reach(int row, int column) {
+        const int r = origin.row + row + 1;
+        const int c = origin.column + column + 1;
+        const Cursor at = shown.cursor;
+        const std::string move = moveFor(r, c);
+        if (at.row == r && at.column <= c && c - at.column <= static_cast<int>(move.size()) &&
+            at.column > origin.column) {
+            const auto first =
+                static_cast<std::size_t>(row * width + at.column - origin.column - 1);
+            const auto count = static_cast<std::size_t>(c - at.column);
+            if (std::all_of(wanted.begin() + static_cast<std::ptrdiff_t>(first),
+                            wanted.begin() + static_cast<std::ptrdiff_t>(first + count),
+                            [&](const CellLook& look) { return rewritable(look); })) {
+                for (std::size_t i = first; i < first + count; ++i) {
+                    put(wanted[i]);
+                }
+                return;
+            }
+        }
+        out += move;
+        shown.cursor = {r, c};
+    }
+
+    // Writes the changed cells [first, end) of a grid row; runs of blanks are erased in their
+    // colour (ECH, or EL at the terminal's right edge) where that takes fewer bytes.
+    void drawStretch(int row, int first, int end) {
+        reach(row, first);
+        const auto at = [&](int column) -> const CellLook& {
+            return wanted[static_cast<std::size_t>(row * width + column)];
+        };
+        int column = first;
+        while (column < end) {
+            const CellLook& look = at(column);
+            int next = column + 1;
+            if (plainBlank(look) && traits.backgroundErase) {
+                while (next < end && at(next) == look) {
+                    ++next;
+                }
+                const int count = next - column;
+                const int r = origin.row + row + 1;
+                const int c = origin.column + column + 1;
+                const bool toLineEnd = origin.column + next == columns;
+                const std::string erase = toLineEnd ? std::string("\x1b[K") : csi(count, 'X');
+                const std::size_t arrive = shown.cursor.row == 0 ? cursorTo(r, c).size() : 0;
+                const std::size_t onwards = next < end ? csi(count, 'C').size() : 0;
+                if (arrive + erase.size() + onwards < static_cast<std::size_t>(count)) {
+                    if (shown.cursor.row == 0) {
+                        moveTo(r, c);
+                    }
+                    out += penChange(shown.pen, look, traits.depth);
+                    out += erase;
+                    if (next < end) {
+                        moveTo(r, c + count);
+                    }
+                    column = next;
+                    continue;
+                }
+            }
+            for (; column < next; ++column) {
+                if (shown.cursor.row == 0) {  // the glyph before may have been two columns
+                    moveTo(origin.row + row + 1, origin.column + column + 1);
+                }
+                put(at(column));
+            }
+        }
+    }
+};
 
 std::string framed(const std::string& body) {
     if (body.empty()) {
@@ -287,30 +478,40 @@ std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int colum
     if (full) {
         body += clearAll;
         shown.pen = Pen{-1, -1, 0};
-        shown.cells.assign(static_cast<std::size_t>(width * height), CellLook{});
+        shown.cursor = {};
+        // A cleared terminal shows its own colours, which no cell of the grid has.
+        shown.cells.assign(static_cast<std::size_t>(width * height),
+                           colour ? CellLook{' ', 255, 255, false, false} : CellLook{});
         shown.notice.clear();
     }
-    const bool redrawAll = full || shown.background != image.background;
     const GridOrigin origin =
         gridOrigin(static_cast<int16_t>(width), static_cast<int16_t>(height), columns, rows);
     const int drawnRows = std::min(height, rows - origin.row);
     const int drawnColumns = std::min(width, columns - origin.column);
+    std::vector<CellLook> wanted(shown.cells.size());
     for (int r = 0; r < drawnRows; ++r) {
-        bool inRun = false;
         for (int c = 0; c < drawnColumns; ++c) {
-            const CellLook want = cellLook(image, r, c, colour);
-            CellLook& have = shown.cells[static_cast<std::size_t>(r * width + c)];
-            if (!redrawAll && have == want) {
-                inRun = false;
+            wanted[static_cast<std::size_t>(r * width + c)] = cellLook(image, r, c, colour);
+        }
+    }
+    FrameWriter writer{body, shown, traits, origin, columns, wanted, width, drawnColumns};
+    for (int r = 0; r < drawnRows; ++r) {
+        const auto changed = [&](int c) {
+            const auto i = static_cast<std::size_t>(r * width + c);
+            return shown.cells[i] != wanted[i];
+        };
+        for (int c = 0; c < drawnColumns; ++c) {
+            if (!changed(c)) {
                 continue;
             }
-            if (!inRun) {
-                body += cursorTo(origin.row + r + 1, origin.column + c + 1);
-                inRun = true;
+            int end = c + 1;
+            while (end < drawnColumns && changed(end)) {
+                ++end;
             }
-            body += penChange(shown.pen, want, traits.depth);
-            body += glyphBytes(want.ch, traits.utf8);
-            have = want;
+            writer.drawStretch(r, c, end);
+            std::copy(wanted.begin() + r * width + c, wanted.begin() + r * width + end,
+                      shown.cells.begin() + r * width + c);
+            c = end;
         }
     }
     shown.columns = columns;

@@ -18,6 +18,9 @@ enum class ColorDepth : uint8_t { None, Ansi16, Palette256, TrueColor };
 struct TerminalTraits {
     ColorDepth depth = ColorDepth::Ansi16;
     bool utf8 = true;
+    // Erases (ECH, EL) fill cells with the current background colour, as xterm and its kin,
+    // the Linux console, tmux and libvterm do; GNU screen does not by default.
+    bool backgroundErase = true;
 };
 
 // The colours and attributes the terminal draws in now; -1 unknown.
@@ -25,6 +28,12 @@ struct Pen {
     int fg = -1;
     int bg = -1;
     int attributes = -1;  // bit 0 underline, bit 1 reverse video
+};
+
+// Where the terminal's cursor is, as far as the bytes written tell: 1-based, row 0 unknown.
+struct Cursor {
+    int row = 0;
+    int column = 0;
 };
 
 // The front buffer. A default-made one means "nothing known": the next frame clears the
@@ -38,6 +47,7 @@ struct ShownScreen {
     std::vector<CellLook> cells;  // width * height
     std::string notice;           // the too-small notice while it shows, lines joined by '\n'
     Pen pen;
+    Cursor cursor;
 };
 
 // Where the grid's top-left cell lands (0-based terminal row and column): centred, or at the
@@ -51,6 +61,9 @@ GridOrigin gridOrigin(int16_t width, int16_t height, int columns, int rows);
 // Returns the bytes to write (empty when nothing changed) and updates shown to match.
 std::string renderFrame(ShownScreen& shown, const DisplayImage& image, int columns, int rows,
                         const TerminalTraits& traits);
+
+// Appends the SGR parameter that selects PC colour pc as foreground or background.
+void appendColor(std::string& out, int pc, bool background, ColorDepth depth);
 
 // The lines of the too-small notice asking for columns x rows, made to fit a terminal of
 // terminalColumns x terminalRows: the sentence wrapped at spaces, or shorter forms of it.

@@ -52,6 +52,8 @@ TerminalTraits detectTraits() {
     TerminalTraits traits;
     traits.depth = detectDepth();
     traits.utf8 = localeIsUtf8();
+    const char* term = std::getenv("TERM");  // GNU screen erases in the default colours
+    traits.backgroundErase = term == nullptr || !std::string_view(term).starts_with("screen");
     return traits;
 }
 
