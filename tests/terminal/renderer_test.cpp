@@ -122,11 +122,17 @@ TEST(Renderer, FramesAsBytes) {
            framed(std::string(clear) + "\x1b[;6H\x1b[97;44ma\x1b[18X\x1b[25Gb")}}},
         {"after or across a glyph that may be two columns wide, only absolute moves",
          ansi,
-         {{page(3, {"\xb1\xb1" "a"}), 3, 1,
+         {{page(3, {"\xb1\xb1"
+                    "a"}),
+           3, 1,
            framed(std::string(clear) +
                   "\x1b[H\x1b[97;40m\xe2\x96\x92\x1b[;2H\xe2\x96\x92\x1b[;3Ha")},
-          {page(3, {"\xb1\xb1" "b"}), 3, 1, framed("\x1b[;3Hb")},
-          {page(3, {"a\xb1" "c"}), 3, 1, framed("\x1b[Ha\x1b[3Gc")}}},
+          {page(3, {"\xb1\xb1"
+                    "b"}),
+           3, 1, framed("\x1b[;3Hb")},
+          {page(3, {"a\xb1"
+                    "c"}),
+           3, 1, framed("\x1b[Ha\x1b[3Gc")}}},
         {"no erase where the terminal does not erase in the background colour",
          {ColorDepth::Ansi16, true, false},
          {{page(8, {"a      b"}, {}, 1), 8, 1,
