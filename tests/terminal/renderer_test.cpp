@@ -336,11 +336,16 @@ Please make the terminal at least
 }
 
 // Frames of random changes through a real terminal emulator: after each one the terminal
-// shows exactly the page, at every colour depth, in a terminal wider than the grid and in one
-// the grid fills to its last column and row.
+// shows exactly the page, at every colour depth, without colour and in ASCII, in a terminal
+// wider than the grid and in one the grid fills to its last column and row.
 TEST(Renderer, TerminalShowsEveryFrame) {
-    for (const ColorDepth depth :
-         {ColorDepth::Ansi16, ColorDepth::Palette256, ColorDepth::TrueColor}) {
+    const TerminalTraits everyKind[] = {{ColorDepth::Ansi16, true},
+                                        {ColorDepth::Palette256, true},
+                                        {ColorDepth::TrueColor, true},
+                                        {ColorDepth::None, true},
+                                        {ColorDepth::Ansi16, false}};
+    for (const TerminalTraits& traits : everyKind) {
+        const bool colour = traits.depth != ColorDepth::None;
         for (const int columns : {50, 40}) {
             const int left = (columns - 40) / 2;
             std::mt19937 random(7);
@@ -350,10 +355,11 @@ TEST(Renderer, TerminalShowsEveryFrame) {
             for (int frame = 0; frame < 80; ++frame) {
                 for (int n = 0; n < 30; ++n) {
                     Cell& cell = p.cells[random() % p.cells.size()];
-                    const auto pick = random() % 4;
-                    cell = pick == 0 ? Cell{}
-                                     : Cell{static_cast<uint8_t>(1 + random() % 254),
-                                            static_cast<uint8_t>(random() % 16), false};
+                    // Blanks, full blocks (cells of their colour) and any other code.
+                    const auto pick = random() % 5;
+                    const auto code = static_cast<uint8_t>(pick == 1 ? 219 : 1 + random() % 254);
+                    cell =
+                        pick == 0 ? Cell{} : Cell{code, static_cast<uint8_t>(random() % 16), false};
                 }
                 // A run of letters in one colour, as the game's texts are.
                 const auto at = random() % (p.cells.size() - 12);
@@ -370,16 +376,18 @@ TEST(Renderer, TerminalShowsEveryFrame) {
                 if (frame % 20 == 19) {
                     p.background = static_cast<uint8_t>(random() % 8);
                 }
-                vt.feed(renderFrame(shown, p.image(), columns, 25, {depth, true}));
+                vt.feed(renderFrame(shown, p.image(), columns, 25, traits));
                 for (int r = 0; r < 25; ++r) {
                     for (int c = 0; c < 40; ++c) {
-                        const CellLook want = cellLook(p.image(), r, c, true);
+                        const CellLook want = cellLook(p.image(), r, c, colour);
                         const std::string where = "frame " + std::to_string(frame) + " at " +
                                                   std::to_string(r) + "," + std::to_string(c);
-                        ASSERT_EQ(vt.glyphAt(r, c + left), glyphBytes(want.ch, true)) << where;
-                        ASSERT_EQ(vt.backgroundAt(r, c + left), want.bg) << where;
+                        ASSERT_EQ(vt.glyphAt(r, c + left), glyphBytes(want.ch, traits.utf8))
+                            << where;
+                        ASSERT_EQ(vt.backgroundAt(r, c + left), colour ? want.bg : -1) << where;
                         ASSERT_EQ(vt.underlineAt(r, c + left), want.underline) << where;
-                        if (want.ch != ' ') {
+                        ASSERT_EQ(vt.reverseAt(r, c + left), want.reverse) << where;
+                        if (colour && want.ch != ' ') {
                             ASSERT_EQ(vt.foregroundAt(r, c + left), want.fg) << where;
                         }
                     }
