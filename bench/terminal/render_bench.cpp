@@ -21,6 +21,7 @@ struct Totals {
     std::size_t fullFewest = 0;
     std::size_t written = 0;  // the frames after it
     std::size_t fewest = 0;
+    std::size_t wrappers = 0;  // the synchronized-update wrapper's share of both
 };
 
 Totals replay(const Bout& bout, ColorDepth depth) {
@@ -31,7 +32,9 @@ Totals replay(const Bout& bout, ColorDepth depth) {
     t.fullWritten = renderFrame(shown, imageOf(bout, 0), 80, 25, traits).size();
     t.fullFewest = bound.frame(imageOf(bout, 0));
     for (std::size_t i = 1; i < bout.frames.size(); ++i) {
-        t.written += renderFrame(shown, imageOf(bout, i), 80, 25, traits).size();
+        const std::size_t bytes = renderFrame(shown, imageOf(bout, i), 80, 25, traits).size();
+        t.written += bytes;
+        t.wrappers += bytes > 0 ? 16 : 0;
         t.fewest += bound.frame(imageOf(bout, i));
     }
     return t;
@@ -71,12 +74,14 @@ int main(int argc, char** argv) {
     for (const auto& [name, depth] : depths) {
         const zk::Totals t = zk::replay(bout, depth);
         std::printf(
-            "  %-12s %6.1f bytes/frame, fewest %6.1f, ratio %.3f; full paint %zu bytes, fewest "
-            "%zu, ratio %.3f\n",
+            "  %-12s %6.1f bytes/frame, fewest %6.1f, ratio %.3f (%.3f with the wrapper left out "
+            "of the fewest); full paint %zu bytes, fewest %zu, ratio %.3f\n",
             name, static_cast<double>(t.written) / static_cast<double>(frames),
             static_cast<double>(t.fewest) / static_cast<double>(frames),
-            static_cast<double>(t.written) / static_cast<double>(t.fewest), t.fullWritten,
-            t.fullFewest, static_cast<double>(t.fullWritten) / static_cast<double>(t.fullFewest));
+            static_cast<double>(t.written) / static_cast<double>(t.fewest),
+            static_cast<double>(t.written) / static_cast<double>(t.fewest - t.wrappers),
+            t.fullWritten, t.fullFewest,
+            static_cast<double>(t.fullWritten) / static_cast<double>(t.fullFewest));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
