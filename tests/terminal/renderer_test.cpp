@@ -275,6 +275,7 @@ struct NoticeCase {
     int usedColumns, usedRows;
     int columns, rows;  // the terminal
     std::string text;
+    ColorDepth depth = ColorDepth::Ansi16;
 };
 
 // The notice asks for the extent of what shows, whichever side is short, and fits whole.
@@ -292,6 +293,11 @@ Please make the terminal at least
 Please make the terminal at
 least 40 x 23
 )"},
+        {"bout without colour", 40, 25, 40, 23, 39, 30, R"(
+Please make the terminal at least
+40 x 23
+)",
+         ColorDepth::None},
         {"bout, tiny", 40, 25, 40, 23, 10, 2, R"(
 At least
 40 x 23
@@ -321,12 +327,13 @@ Please make the terminal at least
 )"},
     };
     for (const NoticeCase& c : cases) {
-        Page p = page(c.width, std::vector<std::string>(static_cast<std::size_t>(c.height), ""));
+        Page p =
+            page(c.width, std::vector<std::string>(static_cast<std::size_t>(c.height), ""), {}, 7);
         p.cells[static_cast<std::size_t>((c.usedRows - 1) * c.width + c.usedColumns - 1)] =
             Cell{'x', 15, false};
         e2e::VirtualTerminal vt(c.rows, c.columns);
         ShownScreen shown;
-        vt.feed(renderFrame(shown, p.image(), c.columns, c.rows, {ColorDepth::Ansi16, true}));
+        vt.feed(renderFrame(shown, p.image(), c.columns, c.rows, {c.depth, true}));
         const int lines = static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) - 1;
         EXPECT_EQ(vt.textBlock(0, 0, lines, c.columns), c.text) << c.screen;
         EXPECT_EQ(vt.textBlock(lines, 0, c.rows - lines, c.columns),

@@ -268,23 +268,23 @@ std::string penChange(Pen& pen, const CellLook& want, ColorDepth depth) {
     return sgr.params.empty() ? std::string() : "\x1b[" + sgr.params + 'm';
 }
 
+bool plainBlank(const CellLook& look) {
+    return look.ch == ' ' && !look.underline && !look.reverse;
+}
+
 // The extent of the non-blank cells: the columns and rows the grid needs to show them.
 GridOrigin usedExtent(const DisplayImage& image, bool colour) {
     GridOrigin used;
     for (int r = 0; r < image.height; ++r) {
         for (int c = 0; c < image.width; ++c) {
             const CellLook look = cellLook(image, r, c, colour);
-            if (look.ch != ' ' || look.bg != image.background || look.underline || look.reverse) {
+            if (!plainBlank(look) || (colour && look.bg != image.background)) {
                 used.row = std::max(used.row, r + 1);
                 used.column = std::max(used.column, c + 1);
             }
         }
     }
     return used;
-}
-
-bool plainBlank(const CellLook& look) {
-    return look.ch == ' ' && !look.underline && !look.reverse;
 }
 
 // Writes the changed cells of one frame, keeping track of the pen and the cursor.
