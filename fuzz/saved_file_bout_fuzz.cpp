@@ -3,8 +3,8 @@
 // follow, then "p" and "7.EXIT". Every frame the game shows goes through the terminal's
 // renderer. Whatever the file holds, the run ends on the exit screen, on the error screen,
 // or waiting for a key; and the renderer's output holds no control character but the
-// escape sequences the renderer makes itself, so no byte of the file reaches the terminal
-// as a command.
+// escape sequences and cursor moves the renderer makes itself, so no byte of the file
+// reaches the terminal as a command.
 //
 // Input: one byte n, then n % 8 keys (each picks one of the game's keys), then the file.
 
@@ -28,11 +28,16 @@ constexpr std::string_view gameKeys = "adwsqex4685792 ";
 constexpr int terminalColumns = 80;
 constexpr int terminalRows = 30;
 
-// Whether text is only CSI sequences and printable UTF-8 characters.
+// Whether text is only CSI sequences, the renderer's one-byte cursor moves (BS, LF, CR) and
+// printable UTF-8 characters.
 bool onlyPrintableAndCsi(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<uint8_t>(text[i]);
+        if (c == '\b' || c == '\n' || c == '\r') {
+            ++i;
+            continue;
+        }
         if (c == 0x1b) {
             if (i + 1 >= text.size() || text[i + 1] != '[') {
                 return false;
