@@ -14,7 +14,7 @@ constexpr auto queryTimeout = std::chrono::milliseconds(200);
 }  // namespace
 
 void negotiateKeyboardProtocol(PreparedTerminal& terminal, KeyReader& reader) {
-    writeAll(terminal.outFd, protocolQuery);
+    writeAll(terminal, protocolQuery);
     reader.waitUntil(
         [&] {
             return reader.kittyFlags() >= 0 || reader.deviceAttributesSeen() ||
@@ -23,7 +23,7 @@ void negotiateKeyboardProtocol(PreparedTerminal& terminal, KeyReader& reader) {
         std::chrono::steady_clock::now() + queryTimeout);
     if (reader.kittyFlags() >= 0 && terminal.state.load() == Taken) {
         terminal.kittyPushed.store(true);
-        writeAll(terminal.outFd, keyboardProtocolPush);
+        writeAll(terminal, keyboardProtocolPush);
     }
 }
 

@@ -26,7 +26,9 @@ namespace {
 // keyboard protocol, the display, and the clock.
 class RealTerminal final : public TerminalPlatform {
 public:
-    RealTerminal(const termios& saved, TerminalTraits traits) : display_(prepared_, traits) {
+    RealTerminal(const termios& saved, TerminalTraits traits, const TerminalOptions& options)
+        : display_(prepared_, traits) {
+        prepared_.recorder = options.recorder;
         prepared_.saved = saved;
         prepared_.raw = rawModes(saved);
         if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -56,7 +58,7 @@ public:
 
     void bell() override {
         if (prepared_.state.load() == Taken) {
-            writeAll(prepared_.outFd, "\a");
+            writeAll(prepared_, "\a");
         }
     }
 
@@ -116,13 +118,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TerminalPlatform> openTerminal() {
+std::unique_ptr<TerminalPlatform> openTerminal(const TerminalOptions& options) {
     termios saved{};
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) {
         std::fputs("zarnkevot: standard input and output must be a terminal\n", stderr);
         return nullptr;
     }
-    return std::make_unique<RealTerminal>(saved, detectTraits());
+    return std::make_unique<RealTerminal>(saved, detectTraits(), options);
 }
 
 }  // namespace zk

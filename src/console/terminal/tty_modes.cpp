@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "console/terminal/session_recorder.h"
+
 namespace zk {
 
 termios rawModes(const termios& saved) {
@@ -19,14 +21,17 @@ termios rawModes(const termios& saved) {
     return raw;
 }
 
-void writeAll(int fd, std::string_view bytes) {
+void writeAll(const PreparedTerminal& t, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        const ssize_t n = write(t.outFd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return;  // the terminal is gone; nothing more can be shown
+        }
+        if (t.recorder != nullptr) {
+            t.recorder->record(bytes.substr(0, static_cast<std::size_t>(n)));
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -35,7 +40,7 @@ void writeAll(int fd, std::string_view bytes) {
 void take(PreparedTerminal& t) {
     t.state.store(Taken);
     tcsetattr(t.inFd, TCSAFLUSH, &t.raw);
-    writeAll(t.outFd, enterSequence);
+    writeAll(t, enterSequence);
 }
 
 void release(PreparedTerminal& t) {
@@ -46,17 +51,17 @@ void release(PreparedTerminal& t) {
 
 void giveBack(PreparedTerminal& t) {
     if (t.kittyPushed.load()) {
-        writeAll(t.outFd, keyboardProtocolPop);
+        writeAll(t, keyboardProtocolPop);
     }
-    writeAll(t.outFd, restoreSequence);
+    writeAll(t, restoreSequence);
     tcsetattr(t.inFd, TCSAFLUSH, &t.saved);
 }
 
 void takeAgain(PreparedTerminal& t) {
     tcsetattr(t.inFd, TCSAFLUSH, &t.raw);
-    writeAll(t.outFd, enterSequence);
+    writeAll(t, enterSequence);
     if (t.kittyPushed.load()) {
-        writeAll(t.outFd, keyboardProtocolPush);
+        writeAll(t, keyboardProtocolPush);
     }
 }
 

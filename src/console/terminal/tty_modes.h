@@ -10,6 +10,8 @@
 
 namespace zk {
 
+class SessionRecorder;
+
 // Entering: the alternate screen, the cursor hidden, numeric keypad mode. Leaving undoes it
 // all, a synchronized update left open by an interrupted frame included.
 inline constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b>";
@@ -33,13 +35,15 @@ struct PreparedTerminal {
     std::atomic<bool> kittyPushed{false};
     std::atomic<bool> resized{false};
     std::atomic<bool> repaint{false};
+    SessionRecorder* recorder = nullptr;  // sees every write to the terminal, when recording
 };
 
 // No echo, no line editing, no signals from keys (Ctrl+C arrives as character 3), 8-bit input.
 termios rawModes(const termios& saved);
 
-// Writes all of bytes, going on after interruptions; stops quietly once the terminal is gone.
-void writeAll(int fd, std::string_view bytes);
+// Writes all of bytes to the terminal, going on after interruptions; stops quietly once the
+// terminal is gone.
+void writeAll(const PreparedTerminal& t, std::string_view bytes);
 
 // Takes the terminal: raw modes and the entering bytes.
 void take(PreparedTerminal& t);

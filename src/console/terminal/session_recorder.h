@@ -1,0 +1,57 @@
+#pragma once
+
+// A recording of everything the game writes to the terminal, as an asciicast v2 file: a JSON
+// header line, then one line [seconds, "o", text] for each write to the terminal.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zk {
+
+// The start of a UTF-8 character that a write ended in the middle of; the next write's text
+// completes it.
+struct Utf8Carry {
+    unsigned char bytes[3] = {};
+    std::size_t length = 0;
+};
+
+// The largest escaped text escapeJsonText makes from escapeChunk input bytes.
+inline constexpr std::size_t escapeChunk = 512;
+inline constexpr std::size_t escapedChunkCapacity = (escapeChunk + 3) * 6;
+
+// Writes into out (escapedChunkCapacity bytes) the body of a JSON string for the carried bytes
+// followed by at most escapeChunk bytes of input, and returns its length. Valid UTF-8 passes
+// as it is; quote, backslash and control bytes are escaped; each byte that cannot be part of
+// a valid character becomes U+FFFD. An unfinished character at the end is carried, or, when
+// final, replaced as well. No allocation: a signal handler may call it.
+std::size_t escapeJsonText(std::string_view bytes, Utf8Carry& carry, bool final, char* out);
+
+class SessionRecorder {
+public:
+    // Creates or truncates the file and writes the header; null and a one-line reason in
+    // error when the file cannot be created.
+    static std::unique_ptr<SessionRecorder> create(const std::string& path, std::string& error);
+    ~SessionRecorder();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+    // One event for bytes just written to the terminal. Async-signal-safe; a call that finds
+    // another one under way (a signal handler on another thread) drops its bytes rather than
+    // tear that line.
+    void record(std::string_view bytes);
+
+private:
+    SessionRecorder(int fd, std::int64_t startNs);
+
+    int fd_;
+    std::int64_t startNs_;
+    Utf8Carry carry_;
+    bool failed_ = false;  // a write to the file failed: the recording ends there
+    std::atomic<bool> busy_{false};
+};
+
+}  // namespace zk

@@ -1,0 +1,89 @@
+#include "program_options.h"
+
+#include <utility>
+
+namespace zk {
+
+namespace {
+
+constexpr std::string_view usageLine = "usage: zarnkevot [--record FILE] | --help | --version";
+constexpr std::string_view recordOption = "--record";
+
+ProgramOptions usageError(std::string_view what, std::string_view argument) {
+    ProgramOptions options;
+    options.action = ProgramAction::UsageError;
+    options.error = "zarnkevot: ";
+    options.error.append(what).append(" '").append(argument).append("'; ").append(usageLine);
+    return options;
+}
+
+}  // namespace
+
+// Every argument is read before acting, so a typing mistake anywhere is reported rather than
+// a game started or a help shown past it. --help wins over --version, which wins over play.
+ProgramOptions parseArguments(std::span<const std::string_view> arguments) {
+    bool help = false;
+    bool version = false;
+    std::string recordPath;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--help") {
+            help = true;
+        } else if (argument == "--version") {
+            version = true;
+        } else if (argument == recordOption || argument.starts_with("--record=")) {
+            std::string_view path;
+            if (argument == recordOption) {
+                if (i + 1 == arguments.size()) {
+                    return usageError("missing file name after", argument);
+                }
+                path = arguments[++i];
+            } else {
+                path = argument.substr(recordOption.size() + 1);
+            }
+            if (path.empty()) {
+                return usageError("empty file name for", recordOption);
+            }
+            recordPath = path;
+        } else if (argument.starts_with("-")) {
+            return usageError("unknown option", argument);
+        } else {
+            return usageError("unexpected argument", argument);
+        }
+    }
+    ProgramOptions options;
+    if (help) {
+        options.action = ProgramAction::Help;
+    } else if (version) {
+        options.action = ProgramAction::Version;
+    } else {
+        options.recordPath = std::move(recordPath);
+    }
+    return options;
+}
+
+std::string helpText() {
+    return std::string(usageLine) + R"(
+ZARN KEVOT 2011: a fighting game for two players sharing one keyboard.
+
+  --record FILE  play as usual and write the session to FILE (asciicast v2)
+  --help         show this help and exit
+  --version      show the version and exit
+
+In a bout          player 1   player 2 (numeric keypad, Num Lock on)
+  step left/right  a  d       4  6
+  jump             w          8
+  QUAN             s          5
+  JIAN (10 EP)     q          7
+  DAO (10 EP)      e          9
+  DA JUE (40 EP)   x          2
+p pauses a bout; menus take one digit key; Ctrl+C ends the game.
+Saved games are .ZKF files in the current directory. See zarnkevot(6).
+)";
+}
+
+std::string versionText() {
+    return "zarnkevot " ZK_VERSION "\n";
+}
+
+}  // namespace zk

@@ -1,0 +1,108 @@
+#include "console/terminal/session_recorder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zk {
+namespace {
+
+// The JSON text of writes fed one after another, then the end of the recording.
+std::string escapeWrites(const std::vector<std::string>& writes) {
+    Utf8Carry carry;
+    std::string out;
+    char buffer[escapedChunkCapacity];
+    for (const std::string& w : writes) {
+        std::string_view rest = w;
+        do {
+            const std::string_view piece = rest.substr(0, escapeChunk);
+            rest.remove_prefix(piece.size());
+            out.append(buffer, escapeJsonText(piece, carry, false, buffer));
+        } while (!rest.empty());
+        out += '|';  // where one event's text ends
+    }
+    out.append(buffer, escapeJsonText({}, carry, true, buffer));
+    return out;
+}
+
+TEST(SessionRecorder, EscapesTerminalBytesAsJsonText) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        std::vector<std::string> writes;
+        std::string json;
+    };
+    const std::vector<Case> cases{
+        {{"GAME  EXIT"}, "GAME  EXIT|"},
+        {{"\"\\/"}, "\\\"\\\\/|"},
+        {{"\x1b[?1049h\r\n\a\t\b\f"}, "\\u001b[?1049h\\r\\n\\u0007\\t\\b\\f|"},
+        {{std::string("\0\x1f\x7f", 3)}, "\\u0000\\u001f\\u007f|"},
+        // Code page 437 glyphs as the renderer writes them: a face, a full block, a house.
+        {{"\u263A\u2588\u2302 \U0001F600"}, "\u263A\u2588\u2302 \U0001F600|"},
+        // A character split between two writes goes whole into the second event.
+        {{"a\xE2\x96", "\x88z"}, "a|\u2588z|"},
+        {{"\xF0\x9F", "\x98", "\x80"}, "||\U0001F600|"},
+        // Bytes that are no character: one U+FFFD for each broken start, the rest read on.
+        {{"\x80x\xFF"}, fffd + "x" + fffd + "|"},
+        {{"\xE2\x96x"}, fffd + "x|"},
+        {{"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80"},
+         fffd + fffd + fffd + fffd + fffd + fffd + fffd + fffd + fffd + "|"},
+        // An unfinished character at the end of the recording.
+        {{"ok\xE2\x96"}, "ok|" + fffd},
+        // Longer than one chunk, split inside a character.
+        {{std::string(511, 'x') + "\u2588"}, std::string(511, 'x') + "\u2588|"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(escapeWrites(c.writes), c.json) << ::testing::PrintToString(c.writes);
+    }
+}
+
+TEST(SessionRecorder, WritesAHeaderAndOneEventPerWrite) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zk-recorder-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "bout.cast";
+    {
+        std::ofstream(path) << "an older file, replaced\n";
+        std::string error;
+        auto recorder = SessionRecorder::create(path.string(), error);
+        ASSERT_TRUE(recorder) << error;
+        recorder->record("\x1b[?1049h");
+        recorder->record("Z A R N \"\xE2\x96");
+        recorder->record("\x88\"");
+    }
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\{"version": 2, "width": \d+, )"
+                                                      R"("height": \d+, "timestamp": \d{10}, )"
+                                                      R"(.*\})")))
+        << lines[0];
+    const std::regex event(R"re(\[(\d+\.\d{6}), "o", "(.*)"\])re");
+    const std::vector<std::string> texts{"\\u001b[?1049h", "Z A R N \\\"", "\u2588\\\""};
+    double previous = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[i + 1], m, event)) << lines[i + 1];
+        EXPECT_EQ(m[2], texts[i]);
+        EXPECT_GE(std::stod(m[1]), previous);
+        previous = std::stod(m[1]);
+    }
+
+    std::string error;
+    EXPECT_FALSE(SessionRecorder::create((dir / "missing" / "x.cast").string(), error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zk
