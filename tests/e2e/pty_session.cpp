@@ -54,7 +54,12 @@ PtySession::PtySession(const std::string& program, const SessionOptions& options
     }
     envp.push_back(nullptr);
     std::string path = program;
-    char* argv[] = {path.data(), nullptr};
+    std::vector<std::string> arguments = options.arguments;
+    std::vector<char*> argv{path.data()};
+    for (std::string& a : arguments) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
     const std::string dir = options.workingDirectory;
     const bool ignoreHangup = options.ignoreHangup;
 
@@ -87,7 +92,7 @@ PtySession::PtySession(const std::string& program, const SessionOptions& options
             if (!dir.empty() && chdir(dir.c_str()) != 0) {
                 _exit(126);
             }
-            execve(path.c_str(), argv, envp.data());
+            execve(path.c_str(), argv.data(), envp.data());
             _exit(127);
         }
         setpgid(job, job);

@@ -37,6 +37,7 @@ struct SessionOptions {
     bool kittyKeyboard = false;
     // Start the program with SIGHUP ignored, as nohup does, to see it end on a hang-up alone.
     bool ignoreHangup = false;
+    std::vector<std::string> arguments{};  // after the program's name
 };
 
 class PtySession {

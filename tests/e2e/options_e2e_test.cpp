@@ -1,0 +1,182 @@
+// The command line in a real pseudo-terminal: the options that only print leave the terminal
+// as it was, and a recorded session replays to what the player saw.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "e2e/pty_session.h"
+
+namespace zk::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct ScratchDirectory {
+    explicit ScratchDirectory(const std::string& name)
+        : path(std::filesystem::temp_directory_path() /
+               ("zk-options-" + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    std::filesystem::path path;
+};
+
+// The modes a new pseudo-terminal starts with, which the session's also start with.
+termios freshModes() {
+    int master = -1;
+    int slave = -1;
+    termios modes{};
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+        tcgetattr(slave, &modes);
+        close(slave);
+        close(master);
+    }
+    return modes;
+}
+
+TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
+    ScratchDirectory dir("print");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output;  // what the program prints begins so
+    };
+    const std::vector<Case> cases{
+        {{"--help"}, 0, "usage: zarnkevot [--record FILE] | --help | --version\r\n"},
+        {{"--version"}, 0, "zarnkevot 3.00\r\n"},
+        {{"--colour"}, 2, "zarnkevot: unknown option '--colour'; usage: zarnkevot"},
+        {{"SAVE1"}, 2, "zarnkevot: unexpected argument 'SAVE1'"},
+        {{"--record"}, 2, "zarnkevot: missing file name after '--record'"},
+        {{"--record", "no/such/dir/bout.cast"},
+         2,
+         "zarnkevot: cannot create 'no/such/dir/bout.cast': No such file or directory\r\n"},
+        {{"--record", "."}, 2, "zarnkevot: cannot create '.': Is a directory\r\n"},
+    };
+    const termios before = freshModes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        PtySession program(ZK_GAME_PATH, {.rows = 25,
+                                          .columns = 80,
+                                          .environment = {},
+                                          .workingDirectory = dir.path.string(),
+                                          .arguments = c.arguments});
+        ASSERT_EQ(program.waitForExit(30s), c.status) << program.output();
+        const std::string& out = program.output();
+        EXPECT_TRUE(out.starts_with(c.output)) << out;
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no escape sequence written";
+        if (c.status != 0) {
+            EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
+        }
+        const termios after = program.terminalModes();
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "no file made by a refused command";
+}
+
+// The text of a JSON string from the opening quote on, as far as the closing quote.
+std::string jsonString(std::string_view json) {
+    std::string out;
+    for (std::size_t i = 1; i < json.size() && json[i] != '"'; ++i) {
+        if (json[i] != '\\') {
+            out += json[i];
+            continue;
+        }
+        const char e = json[++i];
+        switch (e) {
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'u': {
+                const unsigned code = std::stoul(std::string(json.substr(i + 1, 4)), nullptr, 16);
+                EXPECT_LT(code, 0x80u) << "the recorder escapes only ASCII control bytes";
+                out += static_cast<char>(code);
+                i += 4;
+                break;
+            }
+            default:
+                out += e;
+        }
+    }
+    return out;
+}
+
+TEST(OptionsE2e, ARecordedSessionReplaysTheTitleAndTheExitScreen) {
+    ScratchDirectory dir("record");
+    const std::filesystem::path cast = dir.path / "bout.cast";
+    PtySession game(ZK_GAME_PATH, {.rows = 25,
+                                   .columns = 80,
+                                   .environment = {},
+                                   .workingDirectory = dir.path.string(),
+                                   .arguments = {"--record", cast.string()}});
+    ASSERT_TRUE(game.waitForText("Loading...", 20s)) << game.screenText();
+    game.send(keys::letter('4'));
+    ASSERT_TRUE(game.waitForText("GAME  EXIT", 30s)) << game.screenText();
+    ASSERT_EQ(game.waitForExit(30s), 0);
+
+    std::ifstream in(cast);
+    std::string header;
+    ASSERT_TRUE(std::getline(in, header));
+    EXPECT_TRUE(std::regex_search(header, std::regex(R"(^\{"version": 2, "width": 80, )"
+                                                     R"("height": 25, "timestamp": \d+)")))
+        << header;
+    const std::regex event(R"re(^\[(\d+\.\d+), "o", (".*")\]$)re");
+    VirtualTerminal replay(25, 80);
+    std::string replayed;
+    bool titleSeen = false;
+    bool exitSeen = false;
+    double previous = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, event)) << line;
+        EXPECT_GE(std::stod(m[1]), previous);
+        previous = std::stod(m[1]);
+        const std::string bytes = jsonString(m[2].str());
+        replayed += bytes;
+        replay.feed(bytes);
+        titleSeen = titleSeen ||
+                    (replay.rowText(2) == std::string(20, ' ') + "          Z A R N   K E V O T" &&
+                     replay.rowText(17).ends_with("Loading..."));
+        exitSeen =
+            exitSeen || replay.rowText(21) == std::string(20, ' ') + "              GAME  EXIT";
+    }
+    EXPECT_TRUE(titleSeen);
+    EXPECT_TRUE(exitSeen);
+    EXPECT_FALSE(replay.altScreen()) << "the recording ends with the terminal given back";
+    EXPECT_EQ(replayed, game.output()) << "every byte the terminal got, and only those";
+}
+
+}  // namespace
+}  // namespace zk::e2e
