@@ -1,7 +1,41 @@
 #!/bin/sh
-# Installs what building and testing need on Debian, through sudo when not root.
+# Usage: scripts/install-deps.sh SET...   (SET: build or test)
+# Installs the Debian packages of the named sets that are missing, through sudo when not root.
 set -eu
-packages="cmake make g++ clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libncurses-dev pkg-config"
+
+# What building the game needs.
+build_set="
+cmake
+make
+g++
+"
+
+# What the tests, benchmarks, fuzz targets, pictures and the package check need besides.
+test_set="
+clang
+libclang-rt-dev
+libgtest-dev
+libgmock-dev
+libbenchmark-dev
+libvterm-dev
+libncurses-dev
+pkg-config
+python3
+tmux
+dpkg-dev
+lintian
+mandoc
+"
+
+[ "$#" -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test..." >&2; exit 2; }
+packages=""
+for set in "$@"; do
+    case "$set" in
+        build) packages="$packages $build_set" ;;
+        test) packages="$packages $test_set" ;;
+        *) echo "install-deps.sh: unknown set '$set'" >&2; exit 2 ;;
+    esac
+done
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

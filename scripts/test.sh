@@ -1,14 +1,18 @@
 #!/bin/sh
-# Builds everything and runs every test: once as built, once under ASan and UBSan,
-# then each fuzz target for a few seconds when clang is there.
+# Builds everything and runs every test: once as built (then builds and checks the Debian
+# package where dpkg-deb is), once under ASan and UBSan, then each fuzz target for a few
+# seconds when clang is there.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh build test
 jobs="$(nproc)"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_WERROR=ON -DZK_BUILD_TESTS=ON -DZK_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+if command -v dpkg-deb >/dev/null; then
+    tests/package/check_package.sh build
+fi
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_WERROR=ON -DZK_BUILD_TESTS=ON -DZK_SANITIZE=ON -DZK_BUILD_BENCH=OFF -DZK_BUILD_FUZZ=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
