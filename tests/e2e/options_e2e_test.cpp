@@ -11,32 +11,15 @@
 #include <fstream>
 #include <regex>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace zk::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct ScratchDirectory {
-    explicit ScratchDirectory(const std::string& name)
-        : path(std::filesystem::temp_directory_path() /
-               ("zk-options-" + name + "-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    std::filesystem::path path;
-};
 
 // The modes a new pseudo-terminal starts with, which the session's also start with.
 termios freshModes() {
@@ -52,7 +35,7 @@ termios freshModes() {
 }
 
 TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
-    ScratchDirectory dir("print");
+    const ScratchDirectory dir("options");
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -75,7 +58,7 @@ TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
         PtySession program(ZK_GAME_PATH, {.rows = 25,
                                           .columns = 80,
                                           .environment = {},
-                                          .workingDirectory = dir.path.string(),
+                                          .workingDirectory = dir.path().string(),
                                           .arguments = c.arguments});
         ASSERT_EQ(program.waitForExit(30s), c.status) << program.output();
         const std::string& out = program.output();
@@ -91,7 +74,7 @@ TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
         EXPECT_EQ(after.c_lflag, before.c_lflag);
         EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "no file made by a refused command";
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file made by a refused command";
 }
 
 // The text of a JSON string from the opening quote on, as far as the closing quote.
@@ -134,12 +117,12 @@ std::string jsonString(std::string_view json) {
 }
 
 TEST(OptionsE2e, ARecordedSessionReplaysTheTitleAndTheExitScreen) {
-    ScratchDirectory dir("record");
-    const std::filesystem::path cast = dir.path / "bout.cast";
+    const ScratchDirectory dir("record");
+    const std::filesystem::path cast = dir.path() / "bout.cast";
     PtySession game(ZK_GAME_PATH, {.rows = 25,
                                    .columns = 80,
                                    .environment = {},
-                                   .workingDirectory = dir.path.string(),
+                                   .workingDirectory = dir.path().string(),
                                    .arguments = {"--record", cast.string()}});
     ASSERT_TRUE(game.waitForText("Loading...", 20s)) << game.screenText();
     game.send(keys::letter('4'));

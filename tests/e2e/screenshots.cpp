@@ -19,6 +19,7 @@
 #include <string>
 
 #include "e2e/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace zk::e2e {
 namespace {
@@ -239,17 +240,13 @@ int beamCells(const VirtualTerminal& vt) {
 }
 
 void play(const std::string& gamePath, const std::filesystem::path& out) {
-    char pattern[] = "/tmp/zk-screenshots-XXXXXX";
-    const char* scratch = mkdtemp(pattern);
-    if (scratch == nullptr) {
-        throw std::runtime_error("no scratch directory");
-    }
-    std::ofstream(std::filesystem::path(scratch) / "KO.ZKF", std::ios::binary) << knockOutFile();
+    const ScratchDirectory scratch("screenshots");
+    std::ofstream(scratch.path() / "KO.ZKF", std::ios::binary) << knockOutFile();
 
     PtySession game(gamePath, {.rows = terminalRows,
                                .columns = terminalColumns,
                                .environment = {{"COLORTERM", "truecolor"}},
-                               .workingDirectory = scratch});
+                               .workingDirectory = scratch.path().string()});
     const VirtualTerminal& vt = game.screen();
     waitText(game, "GAME  START...");
     save(out, "title.svg", game, gameGrid);
@@ -319,7 +316,6 @@ void play(const std::string& gamePath, const std::filesystem::path& out) {
     game.send("4");
     waitText(game, "GAME  EXIT");
     game.waitForExit(30s);
-    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <system_error>
 
 #include "e2e/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace zk::e2e {
 namespace {
@@ -35,8 +35,6 @@ public:
     TmuxGame() {
         std::random_device random;
         socket_ = "zk-e2e-" + std::to_string(getpid()) + "-" + std::to_string(random());
-        dir_ = std::filesystem::temp_directory_path() / socket_;
-        std::filesystem::create_directories(dir_);
         // The settings the README gives: a short escape-time, and a window as small as the
         // smallest client so that both players see all of it.
         std::ofstream(dir_ / "tmux.conf")
@@ -44,11 +42,7 @@ public:
         started_ = run("new-session -d -s zk -x 80 -y 25 -c " + quoted(dir_.string()) + " " +
                        quoted(ZK_GAME_PATH)) == 0;
     }
-    ~TmuxGame() {
-        run("kill-server");
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    ~TmuxGame() { run("kill-server"); }
     TmuxGame(const TmuxGame&) = delete;
     TmuxGame& operator=(const TmuxGame&) = delete;
 
@@ -71,7 +65,8 @@ private:
     }
 
     std::string socket_;
-    std::filesystem::path dir_;
+    ScratchDirectory scratch_{"tmux"};
+    const std::filesystem::path& dir_ = scratch_.path();
     bool started_ = false;
 };
 
