@@ -125,6 +125,14 @@ TEST(OptionsE2e, ARecordedSessionReplaysTheTitleAndTheExitScreen) {
                                    .workingDirectory = dir.path().string(),
                                    .arguments = {"--record", cast.string()}});
     ASSERT_TRUE(game.waitForText("Loading...", 20s)) << game.screenText();
+    // Wider by four columns: the grid moves two to the right, in the game and in the replay.
+    game.resize(25, 84);
+    ASSERT_TRUE(game.waitFor(
+        [](const VirtualTerminal& vt) {
+            return vt.rowText(2).starts_with(std::string(32, ' ') + "Z");
+        },
+        20s))
+        << game.screenText();
     game.send(keys::letter('4'));
     ASSERT_TRUE(game.waitForText("GAME  EXIT", 30s)) << game.screenText();
     ASSERT_EQ(game.waitForExit(30s), 0);
@@ -135,8 +143,9 @@ TEST(OptionsE2e, ARecordedSessionReplaysTheTitleAndTheExitScreen) {
     EXPECT_TRUE(std::regex_search(header, std::regex(R"(^\{"version": 2, "width": 80, )"
                                                      R"("height": 25, "timestamp": \d+)")))
         << header;
-    const std::regex event(R"re(^\[(\d+\.\d+), "o", (".*")\]$)re");
+    const std::regex event(R"re(^\[(\d+\.\d+), "([or])", (".*")\]$)re");
     VirtualTerminal replay(25, 80);
+    std::vector<std::string> sizes;
     std::string replayed;
     bool titleSeen = false;
     bool exitSeen = false;
@@ -146,17 +155,22 @@ TEST(OptionsE2e, ARecordedSessionReplaysTheTitleAndTheExitScreen) {
         ASSERT_TRUE(std::regex_match(line, m, event)) << line;
         EXPECT_GE(std::stod(m[1]), previous);
         previous = std::stod(m[1]);
-        const std::string bytes = jsonString(m[2].str());
-        replayed += bytes;
-        replay.feed(bytes);
-        titleSeen = titleSeen ||
-                    (replay.rowText(2) == std::string(20, ' ') + "          Z A R N   K E V O T" &&
-                     replay.rowText(17).ends_with("Loading..."));
-        exitSeen =
-            exitSeen || replay.rowText(21) == std::string(20, ' ') + "              GAME  EXIT";
+        const std::string text = jsonString(m[3].str());
+        if (m[2] == "r") {
+            sizes.push_back(text);
+            replay.resize(25, std::stoi(text));
+            continue;
+        }
+        replayed += text;
+        replay.feed(text);
+        const std::string left(static_cast<std::size_t>(replay.columns() - 40) / 2, ' ');
+        titleSeen = titleSeen || (replay.rowText(2) == left + "          Z A R N   K E V O T" &&
+                                  replay.rowText(17).ends_with("Loading..."));
+        exitSeen = exitSeen || replay.rowText(21) == left + "              GAME  EXIT";
     }
     EXPECT_TRUE(titleSeen);
     EXPECT_TRUE(exitSeen);
+    EXPECT_EQ(sizes, std::vector<std::string>{"84x25"});
     EXPECT_FALSE(replay.altScreen()) << "the recording ends with the terminal given back";
     EXPECT_EQ(replayed, game.output()) << "every byte the terminal got, and only those";
 }

@@ -62,7 +62,7 @@ TEST(SessionRecorder, EscapesTerminalBytesAsJsonText) {
     }
 }
 
-TEST(SessionRecorder, WritesAHeaderAndOneEventPerWrite) {
+TEST(SessionRecorder, WritesAHeaderAndOneEventPerWriteOrResize) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("zk-recorder-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -74,6 +74,7 @@ TEST(SessionRecorder, WritesAHeaderAndOneEventPerWrite) {
         ASSERT_TRUE(recorder) << error;
         recorder->record("\x1b[?1049h");
         recorder->record("Z A R N \"\xE2\x96");
+        recorder->recordResize(100, 30);
         recorder->record("\x88\"");
     }
     std::ifstream in(path);
@@ -81,18 +82,19 @@ TEST(SessionRecorder, WritesAHeaderAndOneEventPerWrite) {
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\{"version": 2, "width": \d+, )"
                                                       R"("height": \d+, "timestamp": \d{10}, )"
                                                       R"(.*\})")))
         << lines[0];
-    const std::regex event(R"re(\[(\d+\.\d{6}), "o", "(.*)"\])re");
-    const std::vector<std::string> texts{"\\u001b[?1049h", "Z A R N \\\"", "\u2588\\\""};
+    const std::regex event(R"re(\[(\d+\.\d{6}), "(.)", "(.*)"\])re");
+    const std::vector<std::string> texts{"o\\u001b[?1049h", "oZ A R N \\\"", "r100x30",
+                                         "o\u2588\\\""};
     double previous = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(lines[i + 1], m, event)) << lines[i + 1];
-        EXPECT_EQ(m[2], texts[i]);
+        EXPECT_EQ(m[2].str() + m[3].str(), texts[i]);
         EXPECT_GE(std::stod(m[1]), previous);
         previous = std::stod(m[1]);
     }

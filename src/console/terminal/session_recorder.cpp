@@ -100,8 +100,8 @@ std::int64_t monotonicNs() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// "[seconds, "o", " with the seconds to the microsecond, without printf (not signal-safe).
-std::size_t eventStart(std::int64_t elapsedNs, char* out) {
+// "[seconds, "TYPE", " with the seconds to the microsecond, without printf (not signal-safe).
+std::size_t eventStart(std::int64_t elapsedNs, char* out, char type = 'o') {
     std::int64_t micros = elapsedNs < 0 ? 0 : elapsedNs / 1000;
     char digits[24];
     std::size_t count = 0;
@@ -118,6 +118,7 @@ std::size_t eventStart(std::int64_t elapsedNs, char* out) {
         }
     }
     std::memcpy(out + length, ", \"o\", \"", 8);
+    out[length + 3] = type;
     return length + 8;
 }
 
@@ -242,6 +243,20 @@ void SessionRecorder::record(std::string_view bytes) {
         length = 0;
     } while (ok && !bytes.empty());
     failed_ = !ok || !writeFully(fd_, "\"]\n", 3);
+    busy_.store(false);
+}
+
+void SessionRecorder::recordResize(int columns, int rows) {
+    if (busy_.exchange(true)) {
+        return;
+    }
+    if (!failed_) {
+        const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+        char line[64];
+        const std::size_t length = eventStart(monotonicNs() - startNs_, line, 'r');
+        const std::string event = std::string(line, length) + size + "\"]\n";
+        failed_ = !writeFully(fd_, event.data(), event.size());
+    }
     busy_.store(false);
 }
 

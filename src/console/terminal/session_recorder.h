@@ -1,7 +1,8 @@
 #pragma once
 
 // A recording of everything the game writes to the terminal, as an asciicast v2 file: a JSON
-// header line, then one line [seconds, "o", text] for each write to the terminal.
+// header line, then one line [seconds, "o", text] for each write to the terminal, and one
+// [seconds, "r", "COLUMNSxROWS"] for each change of its size.
 
 #include <atomic>
 #include <cstddef>
@@ -43,6 +44,8 @@ public:
     // another one under way (a signal handler on another thread) drops its bytes rather than
     // tear that line.
     void record(std::string_view bytes);
+    // A resize event [seconds, "r", "COLUMNSxROWS"], for the terminal's new size.
+    void recordResize(int columns, int rows);
 
 private:
     SessionRecorder(int fd, std::int64_t startNs);

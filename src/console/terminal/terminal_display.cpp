@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/terminal/session_recorder.h"
+
 namespace zk {
 
 namespace {
@@ -78,6 +80,9 @@ void TerminalDisplay::serviceRequests() {
     }
     if (resized) {
         readSize();
+        if (terminal_.recorder != nullptr) {
+            terminal_.recorder->recordResize(columns_, rows_);
+        }
     }
     shown_ = ShownScreen{};
     writeFrame();
