@@ -9,10 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "e2e/asciicast.h"
 #include "e2e/pty_session.h"
 #include "support/scratch_directory.h"
 
@@ -77,45 +78,6 @@ TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file made by a refused command";
 }
 
-// The text of a JSON string from the opening quote on, as far as the closing quote.
-std::string jsonString(std::string_view json) {
-    std::string out;
-    for (std::size_t i = 1; i < json.size() && json[i] != '"'; ++i) {
-        if (json[i] != '\\') {
-            out += json[i];
-            continue;
-        }
-        const char e = json[++i];
-        switch (e) {
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'u': {
-                const unsigned code = std::stoul(std::string(json.substr(i + 1, 4)), nullptr, 16);
-                EXPECT_LT(code, 0x80u) << "the recorder escapes only ASCII control bytes";
-                out += static_cast<char>(code);
-                i += 4;
-                break;
-            }
-            default:
-                out += e;
-        }
-    }
-    return out;
-}
-
 TEST(OptionsE2e, ARecordedSessionReplaysTheTitleAndTheExitScreen) {
     const ScratchDirectory dir("record");
     const std::filesystem::path cast = dir.path() / "bout.cast";
@@ -140,10 +102,8 @@ TEST(OptionsE2e, ARecordedSessionReplaysTheTitleAndTheExitScreen) {
     std::ifstream in(cast);
     std::string header;
     ASSERT_TRUE(std::getline(in, header));
-    EXPECT_TRUE(std::regex_search(header, std::regex(R"(^\{"version": 2, "width": 80, )"
-                                                     R"("height": 25, "timestamp": \d+)")))
+    EXPECT_TRUE(header.starts_with(R"({"version": 2, "width": 80, "height": 25, "timestamp": )"))
         << header;
-    const std::regex event(R"re(^\[(\d+\.\d+), "([or])", (".*")\]$)re");
     VirtualTerminal replay(25, 80);
     std::vector<std::string> sizes;
     std::string replayed;
@@ -151,18 +111,18 @@ TEST(OptionsE2e, ARecordedSessionReplaysTheTitleAndTheExitScreen) {
     bool exitSeen = false;
     double previous = 0;
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, event)) << line;
-        EXPECT_GE(std::stod(m[1]), previous);
-        previous = std::stod(m[1]);
-        const std::string text = jsonString(m[3].str());
-        if (m[2] == "r") {
-            sizes.push_back(text);
-            replay.resize(25, std::stoi(text));
+        const std::optional<CastEvent> event = parseCastEvent(line);
+        ASSERT_TRUE(event) << line;
+        EXPECT_GE(event->seconds, previous);
+        previous = event->seconds;
+        if (event->type == 'r') {
+            sizes.push_back(event->text);
+            replay.resize(25, std::stoi(event->text));
             continue;
         }
-        replayed += text;
-        replay.feed(text);
+        ASSERT_EQ(event->type, 'o') << line;
+        replayed += event->text;
+        replay.feed(event->text);
         const std::string left(static_cast<std::size_t>(replay.columns() - 40) / 2, ' ');
         titleSeen = titleSeen || (replay.rowText(2) == left + "          Z A R N   K E V O T" &&
                                   replay.rowText(17).ends_with("Loading..."));

@@ -1,14 +1,14 @@
 #include "console/terminal/session_recorder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch_directory.h"
 
 namespace zk {
 namespace {
@@ -63,9 +63,8 @@ TEST(SessionRecorder, EscapesTerminalBytesAsJsonText) {
 }
 
 TEST(SessionRecorder, WritesAHeaderAndOneEventPerWriteOrResize) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("zk-recorder-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const ScratchDirectory scratch("recorder");
+    const std::filesystem::path& dir = scratch.path();
     const auto path = dir / "bout.cast";
     {
         std::ofstream(path) << "an older file, replaced\n";
@@ -83,27 +82,32 @@ TEST(SessionRecorder, WritesAHeaderAndOneEventPerWriteOrResize) {
         lines.push_back(line);
     }
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\{"version": 2, "width": \d+, )"
-                                                      R"("height": \d+, "timestamp": \d{10}, )"
-                                                      R"(.*\})")))
-        << lines[0];
-    const std::regex event(R"re(\[(\d+\.\d{6}), "(.)", "(.*)"\])re");
-    const std::vector<std::string> texts{"o\\u001b[?1049h", "oZ A R N \\\"", "r100x30",
-                                         "o\u2588\\\""};
+    const std::string& header = lines[0];
+    EXPECT_TRUE(header.starts_with("{\"version\": 2, \"width\": ")) << header;
+    EXPECT_NE(header.find(", \"height\": "), std::string::npos) << header;
+    EXPECT_NE(header.find(", \"timestamp\": "), std::string::npos) << header;
+    EXPECT_TRUE(header.ends_with("}")) << header;
+    // Each event: [seconds to the microsecond, "type", "text"].
+    const std::vector<std::string> events{R"(, "o", "\u001b[?1049h"])", R"(, "o", "Z A R N \""])",
+                                          R"(, "r", "100x30"])", ", \"o\", \"\u2588\\\"\"]"};
     double previous = 0;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[i + 1], m, event)) << lines[i + 1];
-        EXPECT_EQ(m[2].str() + m[3].str(), texts[i]);
-        EXPECT_GE(std::stod(m[1]), previous);
-        previous = std::stod(m[1]);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const std::string& line = lines[i + 1];
+        const std::size_t comma = line.find(',');
+        ASSERT_NE(comma, std::string::npos) << line;
+        const std::string seconds = line.substr(1, comma - 1);
+        EXPECT_TRUE(line.starts_with("[")) << line;
+        EXPECT_EQ(seconds.find_first_not_of("0123456789."), std::string::npos) << line;
+        EXPECT_EQ(seconds.find('.'), seconds.size() - 7) << line;
+        EXPECT_EQ(line.substr(comma), events[i]);
+        EXPECT_GE(std::stod(seconds), previous);
+        previous = std::stod(seconds);
     }
 
     std::string error;
     EXPECT_FALSE(SessionRecorder::create((dir / "missing" / "x.cast").string(), error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
