@@ -129,7 +129,9 @@ std::size_t escapeJsonText(std::string_view bytes, Utf8Carry& carry, bool final,
     std::size_t n = carry.length;
     std::memcpy(in, carry.bytes, carry.length);
     const std::size_t taken = bytes.size() < escapeChunk ? bytes.size() : escapeChunk;
-    std::memcpy(in + n, bytes.data(), taken);
+    if (taken > 0) {  // an empty view may hold no pointer at all, which memcpy must not get
+        std::memcpy(in + n, bytes.data(), taken);
+    }
     n += taken;
     carry.length = 0;
 
