@@ -57,8 +57,9 @@ public:
     }
 
 private:
+    // Outside any tmux the test itself may run in, in a locale that passes the glyphs on.
     int run(const std::string& command) const {
-        return std::system(("LANG=C.UTF-8 tmux -L " + socket_ + " -f " +
+        return std::system(("env -u TMUX LANG=C.UTF-8 tmux -L " + socket_ + " -f " +
                             quoted((dir_ / "tmux.conf").string()) + " " + command +
                             " >/dev/null 2>&1")
                                .c_str());
