@@ -1,9 +1,12 @@
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "console/cursor.h"
 #include "console/key_codes.h"
 #include "console/key_wait.h"
+#include "console/line_edits.h"
 #include "console/line_value.h"
 
 namespace zk {
@@ -12,116 +15,28 @@ namespace {
 
 constexpr std::size_t maxLineLength = 255;
 
-enum class Edit : uint8_t {
-    Type,
-    Backspace,
-    Delete,
-    Left,
-    Right,
-    Home,
-    End,
-    WordLeft,
-    WordRight,
-    DeleteToEnd,
-    Erase,
-    Tab,
-    ToggleInsert,
-    Enter,
-    Break,
-    Ignore,
-    Refuse,
-};
-
-Edit editOf(Key key) {
-    if (key.code != 0) {
-        switch (key.code) {
-            case code::ctrlC:
-                return Edit::Break;
-            case code::backspace:
-                return Edit::Backspace;
-            case code::tab:
-                return Edit::Tab;
-            case code::enter:
-                return Edit::Enter;
-            case code::esc:
-            case 21:  // Ctrl+U
-                return Edit::Erase;
-            case 2:  // Ctrl+B
-                return Edit::WordLeft;
-            case 6:  // Ctrl+F
-                return Edit::WordRight;
-            case 11:  // Ctrl+K
-                return Edit::Home;
-            case 14:  // Ctrl+N
-                return Edit::End;
-            case 5:  // Ctrl+E
-                return Edit::DeleteToEnd;
-            case 18:  // Ctrl+R
-                return Edit::ToggleInsert;
-            case 28:  // Ctrl+backslash
-                return Edit::Right;
-            case 29:  // Ctrl+]
-                return Edit::Left;
-            case 7:  // the control codes that must never get into a line
-            case 10:
-            case 12:
-            case 30:
-            case 31:
-                return Edit::Refuse;
-            default:
-                return Edit::Type;
-        }
-    }
-    switch (key.scan) {
-        case scan::ctrlBreak:
-            return Edit::Break;
-        case scan::left:
-            return Edit::Left;
-        case scan::right:
-            return Edit::Right;
-        case scan::home:
-            return Edit::Home;
-        case scan::end:
-            return Edit::End;
-        case scan::ctrlLeft:
-            return Edit::WordLeft;
-        case scan::ctrlRight:
-            return Edit::WordRight;
-        case scan::ctrlEnd:
-            return Edit::DeleteToEnd;
-        case scan::ins:
-            return Edit::ToggleInsert;
-        case scan::del:
-            return Edit::Delete;
-        default:
-            break;
-    }
-    if (isFunctionKeyScan(key.scan) || !isRecognisedScan(key.scan)) {
-        return Edit::Ignore;  // unknown keys are dropped like everywhere else
-    }
-    return Edit::Refuse;
-}
-
-// The moves that put the editor back into overwrite mode.
-bool endsInsertMode(Edit edit) {
-    switch (edit) {
-        case Edit::Left:
-        case Edit::Right:
-        case Edit::Home:
-        case Edit::End:
-        case Edit::WordLeft:
-        case Edit::WordRight:
-        case Edit::DeleteToEnd:
-        case Edit::Erase:
-        case Edit::Enter:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool isWordChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::size_t previousWordStart(std::string_view line, std::size_t pos) {
+    while (pos > 0 && !isWordChar(line[pos - 1])) {
+        --pos;
+    }
+    while (pos > 0 && isWordChar(line[pos - 1])) {
+        --pos;
+    }
+    return pos;
+}
+
+std::size_t nextWordStart(std::string_view line, std::size_t pos) {
+    while (pos < line.size() && isWordChar(line[pos])) {
+        ++pos;
+    }
+    while (pos < line.size() && !isWordChar(line[pos])) {
+        ++pos;
+    }
+    return pos;
 }
 
 struct Place {
@@ -233,90 +148,110 @@ struct LineEditor {
         redraw(from, oldLength);
     }
 
-    // Returns true on Enter.
-    bool apply(Edit edit, Key key) {
-        if (endsInsertMode(edit)) {
-            insert = false;
+    // At position 0 Backspace deletes the character under the edit position instead.
+    void backspace() {
+        if (pos > 0) {
+            --pos;
+            erase(pos, 1);
+        } else if (!line.empty()) {
+            erase(0, 1);
         }
-        switch (edit) {
-            case Edit::Type:
-                typeChar(static_cast<char>(key.code));
-                break;
-            case Edit::Backspace:
-                if (pos > 0) {
-                    --pos;
-                    erase(pos, 1);
-                } else if (!line.empty()) {
-                    erase(0, 1);
-                }
-                break;
-            case Edit::Delete:
-                if (pos < line.size()) {
-                    erase(pos, 1);
-                }
-                break;
-            case Edit::Left:
-                if (pos > 0) {
-                    --pos;
-                }
-                break;
-            case Edit::Right:
-                if (pos < line.size()) {
-                    ++pos;
-                } else {
-                    typeChar(' ');
-                }
-                break;
-            case Edit::Home:
-                pos = 0;
-                break;
-            case Edit::End:
-                pos = line.size();
-                break;
-            case Edit::WordLeft:
-                while (pos > 0 && !isWordChar(line[pos - 1])) {
-                    --pos;
-                }
-                while (pos > 0 && isWordChar(line[pos - 1])) {
-                    --pos;
-                }
-                break;
-            case Edit::WordRight:
-                while (pos < line.size() && isWordChar(line[pos])) {
-                    ++pos;
-                }
-                while (pos < line.size() && !isWordChar(line[pos])) {
-                    ++pos;
-                }
-                break;
-            case Edit::DeleteToEnd:
-                erase(pos, line.size() - pos);
-                break;
-            case Edit::Erase:
-                pos = 0;
-                erase(0, line.size());
-                break;
-            case Edit::Tab:
-                for (std::size_t n = 8 - pos % 8; n > 0 && typeChar(' '); --n) {
-                }
-                break;
-            case Edit::ToggleInsert:
-                insert = !insert;
-                break;
-            case Edit::Enter:
-                return true;
-            case Edit::Refuse:
-                console.platform.bell();
-                break;
-            case Edit::Break:
-            case Edit::Ignore:
-                break;
+    }
+
+    void deleteUnder() {
+        if (pos < line.size()) {
+            erase(pos, 1);
         }
-        // Whatever the key changed, the cursor goes back to the edit position.
-        placeCursor();
-        return false;
+    }
+
+    void moveLeft() {
+        if (pos > 0) {
+            --pos;
+        }
+    }
+
+    // Right at the end of the line types a space.
+    void moveRight() {
+        if (pos < line.size()) {
+            ++pos;
+        } else {
+            typeChar(' ');
+        }
+    }
+
+    void eraseLine() {
+        pos = 0;
+        erase(0, line.size());
+    }
+
+    // Spaces up to the next multiple of 8, stopping at the first one refused.
+    void typeTab() {
+        for (std::size_t n = 8 - pos % 8; n > 0 && typeChar(' '); --n) {
+        }
     }
 };
+
+// What each edit does to the editor, and whether it puts the editor back into overwrite
+// mode. Enter and Break end the typing before any step runs.
+struct EditRule {
+    Edit edit;
+    bool endsInsertMode;
+    void (*step)(LineEditor& editor, Key key);
+};
+
+constexpr std::array editRules{
+    EditRule{Edit::Type, false,
+             [](LineEditor& e, Key key) { e.typeChar(static_cast<char>(key.code)); }},
+    EditRule{Edit::Backspace, false, [](LineEditor& e, Key) { e.backspace(); }},
+    EditRule{Edit::Delete, false, [](LineEditor& e, Key) { e.deleteUnder(); }},
+    EditRule{Edit::Left, true, [](LineEditor& e, Key) { e.moveLeft(); }},
+    EditRule{Edit::Right, true, [](LineEditor& e, Key) { e.moveRight(); }},
+    EditRule{Edit::Home, true, [](LineEditor& e, Key) { e.pos = 0; }},
+    EditRule{Edit::End, true, [](LineEditor& e, Key) { e.pos = e.line.size(); }},
+    EditRule{Edit::WordLeft, true,
+             [](LineEditor& e, Key) { e.pos = previousWordStart(e.line, e.pos); }},
+    EditRule{Edit::WordRight, true,
+             [](LineEditor& e, Key) { e.pos = nextWordStart(e.line, e.pos); }},
+    EditRule{Edit::DeleteToEnd, true,
+             [](LineEditor& e, Key) { e.erase(e.pos, e.line.size() - e.pos); }},
+    EditRule{Edit::Erase, true, [](LineEditor& e, Key) { e.eraseLine(); }},
+    EditRule{Edit::Tab, false, [](LineEditor& e, Key) { e.typeTab(); }},
+    EditRule{Edit::ToggleInsert, false, [](LineEditor& e, Key) { e.insert = !e.insert; }},
+    EditRule{Edit::Enter, true, [](LineEditor&, Key) {}},
+    EditRule{Edit::Break, false, [](LineEditor&, Key) {}},
+    EditRule{Edit::Ignore, false, [](LineEditor&, Key) {}},
+    EditRule{Edit::Refuse, false, [](LineEditor& e, Key) { e.console.platform.bell(); }},
+};
+
+// The rules are looked up by position, so every edit has its row, in the order of Edit.
+constexpr bool rulesInEditOrder() {
+    for (std::size_t i = 0; i < editRules.size(); ++i) {
+        if (static_cast<std::size_t>(editRules[i].edit) != i) {
+            return false;
+        }
+    }
+    return editRules.size() == static_cast<std::size_t>(Edit::Refuse) + 1;
+}
+static_assert(rulesInEditOrder());
+
+const EditRule& ruleOf(Edit edit) {
+    return editRules[static_cast<std::size_t>(edit)];
+}
+
+// Returns true on Enter.
+bool apply(LineEditor& editor, Edit edit, Key key) {
+    const EditRule& rule = ruleOf(edit);
+    if (rule.endsInsertMode) {
+        editor.insert = false;
+    }
+    if (edit == Edit::Enter) {
+        return true;
+    }
+    rule.step(editor, key);
+    // Whatever the key changed, the cursor goes back to the edit position.
+    editor.placeCursor();
+    return false;
+}
 
 [[noreturn]] void breakLine(Console& console) {
     while (console.keys.pop()) {
@@ -336,7 +271,7 @@ std::string typeLine(Console& console) {
         if (edit == Edit::Break) {
             breakLine(console);
         }
-        if (editor.apply(edit, key)) {
+        if (apply(editor, edit, key)) {
             editor.hideMark();
             endLine(console);
             return editor.line;
