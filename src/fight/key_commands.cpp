@@ -1,58 +1,88 @@
 #include "fight/key_commands.h"
 
+#include <array>
+#include <limits>
+
 namespace zk {
 
 namespace {
 
-// An action key: replaces whatever is in progress; the frame counter goes on.
-void command(Fighter& fighter, Action action, bool allowed) {
-    if (allowed) {
-        fighter.action = action;
+constexpr int player1 = 0;
+constexpr int player2 = 1;
+
+// A step: the column moves at once, also while an action is played.
+struct StepKey {
+    std::string_view key;
+    int fighter;
+    int by;
+    bool (*allowed)(const Fighter& p1, const Fighter& p2);
+};
+
+// The fighters never come closer than 3 columns, whoever steps.
+bool keepsApart(const Fighter& p1, const Fighter& p2) {
+    return p2.column - p1.column > 3;
+}
+
+constexpr std::array stepKeys{
+    StepKey{"a", player1, -1, [](const Fighter& p1, const Fighter&) { return p1.column > 4; }},
+    StepKey{"d", player1, +1, keepsApart},
+    StepKey{"4", player2, -1, keepsApart},
+    StepKey{"6", player2, +1, [](const Fighter&, const Fighter& p2) { return p2.column <= 35; }},
+};
+
+// EP can be below 0 between frames; an action without a condition starts then too.
+constexpr int16_t anyEp = std::numeric_limits<int16_t>::min();
+
+// An action and its key for each player. A new action replaces whatever is in progress; the
+// frame counter goes on. The EP only decides whether the action starts; the move spends it.
+struct ActionKeys {
+    Action action;
+    std::array<std::string_view, 2> keys;  // player 1's, player 2's
+    int16_t leastEp;
+};
+
+constexpr std::array actionKeys{
+    ActionKeys{.action = Action::Jump, .keys = {"w", "8"}, .leastEp = anyEp},
+    ActionKeys{.action = Action::Quan, .keys = {"s", "5"}, .leastEp = anyEp},
+    ActionKeys{.action = Action::Jian, .keys = {"q", "7"}, .leastEp = 10},
+    ActionKeys{.action = Action::Dao, .keys = {"e", "9"}, .leastEp = 10},
+    ActionKeys{.action = Action::DaJue, .keys = {"x", "2"}, .leastEp = 40},
+};
+
+const StepKey* findStep(std::string_view key) {
+    for (const StepKey& step : stepKeys) {
+        if (step.key == key) {
+            return &step;
+        }
+    }
+    return nullptr;
+}
+
+void takeStep(Match& match, const StepKey& step) {
+    if (step.allowed(match.fighters[player1], match.fighters[player2])) {
+        Fighter& fighter = match.fighters[static_cast<std::size_t>(step.fighter)];
+        fighter.column = static_cast<int16_t>(fighter.column + step.by);
+    }
+}
+
+void startAction(Match& match, std::string_view key) {
+    for (const ActionKeys& command : actionKeys) {
+        for (std::size_t player = 0; player < command.keys.size(); ++player) {
+            Fighter& fighter = match.fighters[player];
+            if (command.keys[player] == key && fighter.ep >= command.leastEp) {
+                fighter.action = command.action;
+            }
+        }
     }
 }
 
 }  // namespace
 
 void applyKeyCommand(Match& match, std::string_view key) {
-    Fighter& p1 = match.fighters[0];
-    Fighter& p2 = match.fighters[1];
-    const int distance = p2.column - p1.column;
-    if (key == "a") {
-        if (p1.column > 4) {
-            p1.column = static_cast<int16_t>(p1.column - 1);
-        }
-    } else if (key == "d") {
-        if (distance > 3) {
-            p1.column = static_cast<int16_t>(p1.column + 1);
-        }
-    } else if (key == "4") {
-        if (distance > 3) {
-            p2.column = static_cast<int16_t>(p2.column - 1);
-        }
-    } else if (key == "6") {
-        if (p2.column <= 35) {
-            p2.column = static_cast<int16_t>(p2.column + 1);
-        }
-    } else if (key == "w") {
-        command(p1, Action::Jump, true);
-    } else if (key == "8") {
-        command(p2, Action::Jump, true);
-    } else if (key == "s") {
-        command(p1, Action::Quan, true);
-    } else if (key == "q") {
-        command(p1, Action::Jian, p1.ep >= 10);
-    } else if (key == "e") {
-        command(p1, Action::Dao, p1.ep >= 10);
-    } else if (key == "x") {
-        command(p1, Action::DaJue, p1.ep >= 40);
-    } else if (key == "5") {
-        command(p2, Action::Quan, true);
-    } else if (key == "7") {
-        command(p2, Action::Jian, p2.ep >= 10);
-    } else if (key == "9") {
-        command(p2, Action::Dao, p2.ep >= 10);
-    } else if (key == "2") {
-        command(p2, Action::DaJue, p2.ep >= 40);
+    if (const StepKey* step = findStep(key)) {
+        takeStep(match, *step);
+    } else {
+        startAction(match, key);
     }
 }
 
