@@ -3,6 +3,7 @@
 // The reader thread: reads the terminal's bytes, decodes them and fills the key queue, and
 // wakes the game's thread when something happened.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -35,8 +36,16 @@ public:
     bool deviceAttributesSeen() const { return attributesSeen_.load(std::memory_order_acquire); }
 
 private:
+    // What one wake-up of the reader thread ended with.
+    enum class Turn : uint8_t { GoOn, Stopped, InputEnded };
+
     void run();
+    Turn readOnce(std::vector<InputEvent>& events);
+    Turn readInput(std::vector<InputEvent>& events);
+    void drainWakeBytes();
     void deliver(const std::vector<InputEvent>& events);
+    bool take(const InputEvent& event);  // false when the reader stops first
+    bool pushWhenRoom(Key key);
     void wakeWaiters();
 
     int inputFd_;
@@ -44,6 +53,7 @@ private:
     int stopPipe_[2] = {-1, -1};
     KeyQueue& queue_;
     KeyDecoder decoder_;
+    std::array<char, 4096> buffer_{};  // the reader thread's own
     std::atomic<bool> stopping_{false};
     std::atomic<bool> closed_{false};
     std::atomic<int> kittyFlags_{-1};
