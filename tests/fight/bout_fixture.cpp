@@ -5,11 +5,6 @@
 
 namespace zk {
 
-void RecordingPlatform::present(const DisplayImage& image) {
-    ScriptedPlatform::present(image);
-    shown.push_back(*lastPresented());
-}
-
 BoutGame::BoutGame(PauseMenuRoutine& pauseMenu) : game(console, pauseMenu) {
     setScreenMode(console, ScreenMode::GameMode);
     setColor(console, 1, 7);
@@ -41,20 +36,6 @@ std::string rowsDump(const std::vector<Cell>& cells, int width, int first, int l
 
 std::string rowsDump(const Console& console, int first, int last) {
     return rowsDump(console.pages[0], console.width, first, last);
-}
-
-std::vector<std::string> colorRowsOf(const PresentedImage& image) {
-    std::vector<std::string> rows;
-    for (int row = 0; row < image.height; ++row) {
-        std::string line;
-        for (int column = 0; column < image.width; ++column) {
-            const Cell& cell = image.cells[static_cast<std::size_t>(row * image.width + column)];
-            line += cell.blank || cell.ch == ' ' ? '.' : "0123456789ABCDEF"[cell.color & 0x0F];
-        }
-        line.erase(line.find_last_not_of('.') + 1);
-        rows.push_back(line);
-    }
-    return rows;
 }
 
 std::string framesDump(const RecordingPlatform& platform, std::size_t from) {

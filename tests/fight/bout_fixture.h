@@ -7,18 +7,10 @@
 
 #include "console/console.h"
 #include "fight/game.h"
-#include "support/scripted_platform.h"
+#include "support/recording_platform.h"
 #include "support/test_game.h"
 
 namespace zk {
-
-// Keeps a copy of every image the console presented: with nothing else presenting, each
-// frame of a bout is presented once, at its wait or at its first poll.
-class RecordingPlatform : public ScriptedPlatform {
-public:
-    void present(const DisplayImage& image) override;
-    std::vector<PresentedImage> shown;
-};
 
 // Records every delay's length.
 struct DelayLog : DelayObserver {
@@ -31,6 +23,8 @@ struct BoutGame {
     // factor 1 (one poll per action frame), the clock at noon; nothing presented yet.
     explicit BoutGame(PauseMenuRoutine& pauseMenu = unexpectedPauseMenu);
 
+    // With nothing else presenting, each frame of a bout is presented once, at its wait or
+    // at its first poll.
     RecordingPlatform platform;
     Console console{platform};
     Game game;
@@ -40,9 +34,6 @@ struct BoutGame {
 // blanks removed; starts with a newline like the screen dumps.
 std::string rowsDump(const std::vector<Cell>& cells, int width, int first, int last);
 std::string rowsDump(const Console& console, int first, int last);
-
-// Colour rows of a presented image, as colorRows gives them for a console.
-std::vector<std::string> colorRowsOf(const PresentedImage& image);
 
 // The rows a bout changes from frame to frame: the status block (4 to 7) and the arena (12 to
 // 19), for each presented image from `from` on, headed "frame N".

@@ -41,16 +41,6 @@ void writeSavedGame(const std::string& fileName, const SavedValues& values,
     }
 }
 
-void RecordingPlatform::present(const DisplayImage& image) {
-    ScriptedPlatform::present(image);
-    shown.push_back(*lastPresented());
-}
-
-void RecordingPlatform::waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) {
-    waitFrames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
-    ScriptedPlatform::waitForEvent(seenKeyDowns, deadlineTick);
-}
-
 std::string paint(std::string_view text, char digit, int background) {
     std::string colors = "\nbackground " + std::to_string(background);
     for (char ch : text) {
@@ -60,18 +50,7 @@ std::string paint(std::string_view text, char digit, int background) {
 }
 
 std::string colorDump(const PresentedImage& image) {
-    std::vector<std::string> rows;
-    for (int row = 0; row < image.height; ++row) {
-        std::string digits;
-        for (int column = 0; column < image.width; ++column) {
-            const Cell& cell = image.cells[static_cast<std::size_t>(row * image.width + column)];
-            const bool plain = cell.blank || cell.ch == ' ';
-            digits += plain ? '.' : "0123456789ABCDEF"[cell.color & 15];
-        }
-        digits.erase(digits.find_last_not_of('.') + 1);
-        rows.push_back(digits);
-    }
-    return "\nbackground " + std::to_string(image.background) + joinRows(rows);
+    return "\nbackground " + std::to_string(image.background) + joinRows(colorRowsOf(image));
 }
 
 }  // namespace zk

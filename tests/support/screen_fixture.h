@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers the screen and hardening tests share: a game with the real screens, a saved-game
-// file written byte by byte, and a platform that keeps every image it was shown.
+// Helpers the screen and hardening tests share: a game with the real screens and a saved-game
+// file written byte by byte.
 
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "fight/game.h"
 #include "screens/pause_menu.h"
-#include "support/scripted_platform.h"
+#include "support/recording_platform.h"
 
 namespace zk {
 
@@ -44,17 +44,6 @@ struct SavedValues {
 // (two bytes, little-endian) and its characters, an integer as two little-endian bytes.
 void writeSavedGame(const std::string& fileName, const SavedValues& values,
                     std::string_view identification = "ZK2011FILE");
-
-// Keeps a copy of every image the console presented, for screens that are shown only while
-// the game is busy (the K.O. picture), and the deepest stack frame any wait was called from.
-class RecordingPlatform : public ScriptedPlatform {
-public:
-    void present(const DisplayImage& image) override;
-    void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override;
-
-    std::vector<PresentedImage> shown;
-    std::vector<uintptr_t> waitFrames;  // frame address of every waitForEvent call
-};
 
 // The colour dump of a one-colour screen whose text dump (ASCII only) is `text`: every
 // character but a space becomes the colour digit, on the given background.
