@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "console/cursor.h"
-#include "console/key_codes.h"
 #include "console/key_wait.h"
 #include "console/line_edits.h"
 #include "console/line_value.h"
