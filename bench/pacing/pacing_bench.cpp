@@ -1,24 +1,25 @@
-// Measures, in one run, what a clock read, an empty-queue key poll and one empty delay
-// iteration cost on this machine, and prints the pace of a bout that follows from them: the
-// speed factor counts clock reads in 5 seconds, an action frame is speed-factor polls and a
-// delay unit speed-factor empty iterations.
+// Measures, in one run, what a clock read, an action frame's empty poll and a delay's empty
+// iteration cost on this machine, before and after the pace calibration pads them, and the
+// pace of a bout that follows: the speed factor counts clock reads in 5 seconds, an action
+// frame is speed-factor polls and a delay unit speed-factor iterations. The frame and the
+// delay unit are timed as the game runs them.
 
-#include <benchmark/benchmark.h>
-
-#include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/terminal/system_clock.h"
 #include "fight/frame_loop.h"
 #include "fight/game.h"
+#include "fight/pace.h"
 #include "fight/speed.h"
 
 namespace {
 
-// The real wall clock under a console that shows nothing and never gets a key.
+// The real wall clock under a console that shows nothing and never gets a key, read as the
+// terminal reads it.
 class ClockOnlyPlatform : public zk::Platform {
 public:
     bool supportsMode(zk::ScreenMode) override { return true; }
@@ -39,114 +40,125 @@ zk::PauseOutcome noPauseMenu(zk::Game& /*game*/) {
     return zk::PauseOutcome::Stay;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Nanoseconds of one call of `work`, the best of `tries`.
+template <typename Work>
+double bestNs(int tries, Work work) {
+    double best = 1e300;
+    for (int i = 0; i < tries; ++i) {
+        const auto start = Clock::now();
+        work();
+        best =
+            std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+template <typename Work>
+double medianMs(int tries, Work work) {
+    std::vector<double> times;
+    for (int i = 0; i < tries; ++i) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 constexpr uint64_t batch = 1'000'000;
 
-void clockRead(benchmark::State& state) {
-    ClockOnlyPlatform platform;
-    zk::Console console{platform};
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(zk::clockSeconds(console));
-    }
-}
-BENCHMARK(clockRead);
-
-// The polling loop of an action frame on an empty queue, a batch of polls per benchmark
-// iteration.
-void emptyPoll(benchmark::State& state) {
-    ClockOnlyPlatform platform;
-    zk::Console console{platform};
-    zk::Game game{console, noPauseMenu};
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(zk::runPolls(game, batch));
-    }
-}
-BENCHMARK(emptyPoll);
-
-// Empty delay iterations, a batch per benchmark iteration.
-void delayIteration(benchmark::State& state) {
-    for (auto _ : state) {
-        zk::spinIterations(batch);
-    }
-}
-BENCHMARK(delayIteration);
-
-// Keeps every run's time per iteration in nanoseconds, by benchmark name.
-class CostReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Iteration) {
-                const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-                costs[run.benchmark_name()] = run.GetAdjustedRealTime() / unit * 1e9;
-            }
-        }
-    }
-    std::map<std::string, double> costs;
+struct Costs {
+    double clockNs;
+    double pollNs;
+    double iterationNs;
 };
 
-const char* band(double value, double low, double high) {
-    return value >= low && value <= high ? "in band" : "OUT OF BAND";
+Costs measureCosts(zk::Game& game) {
+    zk::Console& console = game.console;
+    const double clockNs = bestNs(7,
+                                  [&console] {
+                                      for (int i = 0; i < 100'000; ++i) {
+                                          zk::clockSeconds(console);
+                                      }
+                                  }) /
+                           100'000.0;
+    const double pollNs = bestNs(7, [&game] { zk::runPolls(game, batch); }) / batch;
+    const double iterationNs =
+        bestNs(7, [&console] { zk::spinIterations(console.padding, batch); }) / batch;
+    return {clockNs, pollNs, iterationNs};
 }
 
-// Iterations of a DA JUE beam of `steps` steps, each 0.3 units and, when `extra`, 0.5 more.
-double beamIterations(int steps, bool extra, float speedFactor) {
-    const double step = static_cast<double>(zk::delayIterations(0.3f, speedFactor)) +
-                        (extra ? static_cast<double>(zk::delayIterations(0.5f, speedFactor)) : 0.0);
-    return steps * step;
+const char* within(double value, double target, double tolerance) {
+    return value >= target * (1.0 - tolerance) && value <= target * (1.0 + tolerance)
+               ? "within 15%"
+               : "NOT within 15%";
+}
+
+void printShare(const char* what, double measured, double chosen) {
+    std::printf("  %-22s 1/%-7.1f (chosen 1/%.0f)\n", what, 1.0 / measured, 1.0 / chosen);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    CostReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (reporter.costs.size() < 3) {
-        return 0;  // a filter left some cost out
-    }
-    const double clockNs = reporter.costs["clockRead"];
-    const double pollNs = reporter.costs["emptyPoll"] / static_cast<double>(batch);
-    const double iterationNs = reporter.costs["delayIteration"] / static_cast<double>(batch);
-    const auto speedFactor = static_cast<float>(std::floor(5e9 / clockNs));
-    const double frameMs = static_cast<double>(zk::pollsPerFrame(speedFactor)) * pollNs / 1e6;
-    const double unitMs =
-        static_cast<double>(zk::delayIterations(1.0f, speedFactor)) * iterationNs / 1e6;
-    const double beam1Ms = beamIterations(25, true, speedFactor) * iterationNs / 1e6;
-    const double beam2Ms = beamIterations(28, true, speedFactor) * iterationNs / 1e6;
-    const double knockOutMs =
-        static_cast<double>(zk::delayIterations(2.0f, speedFactor)) * iterationNs / 1e6;
-
-    std::printf("\nPace of a bout on this machine\n");
-    std::printf("  clock read            %8.2f ns\n", clockNs);
-    std::printf(
-        "  empty poll            %8.3f ns   poll / clock      1/%-6.1f (1/100 to 1/30: %s)\n",
-        pollNs, clockNs / pollNs, band(pollNs / clockNs, 1.0 / 100, 1.0 / 30));
-    std::printf(
-        "  empty delay iteration %8.3f ns   iteration / clock 1/%-6.1f (1/200 to 1/50: %s)\n",
-        iterationNs, clockNs / iterationNs, band(iterationNs / clockNs, 1.0 / 200, 1.0 / 50));
-    std::printf("  speed factor          %8.0f clock reads in 5 s\n",
-                static_cast<double>(speedFactor));
-    std::printf("  action frame          %8.1f ms   (50 to 170 ms: %s)\n", frameMs,
-                band(frameMs, 50, 170));
-    std::printf("  delay unit            %8.1f ms   (25 to 100 ms: %s)\n", unitMs,
-                band(unitMs, 25, 100));
-    std::printf(
-        "  DA JUE beam, player 1 %8.1f ms   (columns 5 and 30: 25 steps of 0.3 + 0.5 units)\n",
-        beam1Ms);
-    std::printf(
-        "  DA JUE beam, player 2 %8.1f ms   (columns 5 and 30: 28 steps of 0.3 + 0.5 units)\n",
-        beam2Ms);
-    std::printf("  K.O. pause            %8.1f ms   (2 units)\n", knockOutMs);
-
-    // The measurement itself, as player entry makes it: its loop adds a count to each read.
+int main() {
     ClockOnlyPlatform platform;
     zk::Console console{platform};
     zk::Game game{console, noPauseMenu};
-    const float measured = zk::measureSpeed(game);
-    std::printf("  measureSpeed          %8.0f clock reads in 5 s (%.2f of the factor above)\n",
-                static_cast<double>(measured),
-                static_cast<double>(measured) / static_cast<double>(speedFactor));
+
+    // As player entry does it: the speed test, then the calibration on a processor the test
+    // has kept busy.
+    game.match.speedFactor = zk::measureSpeed(game);
+    const float factor = game.match.speedFactor;
+    const Costs before = measureCosts(game);
+    const auto calibrationStart = Clock::now();
+    const zk::PaceMeasurement measured = zk::calibratePace(game);
+    const double calibrationMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - calibrationStart).count();
+    const Costs after = measureCosts(game);
+
+    std::printf("Pace of a bout on this machine\n");
+    std::printf("  chosen shares of a clock read: poll 1/%.0f, delay iteration 1/%.0f\n",
+                1.0 / zk::pollShare, 1.0 / zk::iterationShare);
+    std::printf("  speed factor            %8.0f clock reads in 5 s\n",
+                static_cast<double>(factor));
+    std::printf("  calibration             %8.1f ms\n", calibrationMs);
+    std::printf("  as the calibration measured them, in clock reads:\n");
+    printShare("poll, unpadded", measured.pollBefore, zk::pollShare);
+    printShare("poll, padded", measured.pollAfter, zk::pollShare);
+    printShare("iteration, unpadded", measured.iterationBefore, zk::iterationShare);
+    printShare("iteration, padded", measured.iterationAfter, zk::iterationShare);
+    std::printf(
+        "  padding: %u spins a poll and one more for %.1f%% of a frame's polls, "
+        "%.3f spins an iteration\n",
+        measured.padding.pollSpins, 100.0 * measured.padding.pollSpinFraction,
+        measured.padding.spinsPerIteration);
+    std::printf("  timed apart from the calibration, before and after it:\n");
+    std::printf("  clock read              %8.2f ns   then %8.2f ns\n", before.clockNs,
+                after.clockNs);
+    std::printf("  empty poll              %8.3f ns = 1/%-6.1f   padded %8.3f ns = 1/%.1f\n",
+                before.pollNs, before.clockNs / before.pollNs, after.pollNs,
+                after.clockNs / after.pollNs);
+    std::printf("  delay iteration         %8.3f ns = 1/%-6.1f   padded %8.3f ns = 1/%.1f\n",
+                before.iterationNs, before.clockNs / before.iterationNs, after.iterationNs,
+                after.clockNs / after.iterationNs);
+
+    // A frame's polls and a delay unit as the bout runs them.
+    const uint64_t polls = zk::pollsPerFrame(factor);
+    const double frameMs = medianMs(9, [&game, polls] { zk::runPolls(game, polls); });
+    const double unitMs = medianMs(9, [&game] { zk::delayUnits(game, 1.0f); });
+    const double frameTarget = 5000.0 * zk::pollShare;
+    const double unitTarget = 5000.0 * zk::iterationShare;
+    std::printf("  action frame            %8.1f ms   (target %.0f ms: %s)\n", frameMs, frameTarget,
+                within(frameMs, frameTarget, 0.15));
+    std::printf("  delay unit              %8.1f ms   (target %.0f ms: %s)\n", unitMs, unitTarget,
+                within(unitMs, unitTarget, 0.15));
+    std::printf("  DA JUE beam step        %8.1f ms   (0.3 + 0.5 units)\n", medianMs(5, [&game] {
+                    zk::delayUnits(game, 0.3f);
+                    zk::delayUnits(game, 0.5f);
+                }));
+    std::printf("  K.O. pause              %8.1f ms   (2 units)\n",
+                medianMs(3, [&game] { zk::delayUnits(game, 2.0f); }));
     return 0;
 }

@@ -3,6 +3,7 @@
 // The console: text screen with its printing rules, pages and colours, and the keyboard,
 // clock and chance. All state lives in the Console record; routines are free functions.
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/busy.h"
 #include "console/errors.h"
 #include "console/platform.h"
 
@@ -18,12 +20,29 @@ namespace zk {
 
 enum class Separator : uint8_t { Newline, Semicolon, Comma };
 
+// A key text held in place: empty, one character, or character 0 and a scan code. pollKey
+// returns it, so the empty polls of an action frame build nothing.
+struct KeyText {
+    std::array<char, 2> chars{};
+    uint8_t length = 0;
+
+    bool empty() const { return length == 0; }
+    // Seen as text only while it lives, so no view outlives its key.
+    std::string_view view() const& { return {chars.data(), length}; }
+    std::string_view view() const&& = delete;
+    operator std::string_view() const& { return view(); }
+    operator std::string_view() const&& = delete;
+
+    friend bool operator==(const KeyText& key, std::string_view text) { return key.view() == text; }
+};
+
 struct Console {
     explicit Console(Platform& platform);
 
     Platform& platform;
     KeyQueue& keys;
     PollObserver* pollObserver = nullptr;
+    BusyPadding padding;
 
     ScreenMode mode = ScreenMode::Startup;
     int16_t width = 80;
@@ -64,12 +83,22 @@ void presentIfChanged(Console& console);
 // Keyboard, clock and chance.
 
 // pollKey's work once there is any: a page to present, an observer or a queued key.
-std::string pollKeyFully(Console& console);
+KeyText pollKeyFully(Console& console);
 
-// Every action frame of a bout polls speed-factor times, so the empty case stays inline:
-// two plain tests and one atomic load.
-inline std::string pollKey(Console& console) {
-    if (!console.pageChanged && console.pollObserver == nullptr && console.keys.empty()) {
+// True while pollKey can find nothing but a key: no page to present, no observer. Only a
+// poll that finds something, or what is done with its key, can change that.
+inline bool pollSeesOnlyKeys(const Console& console) {
+    return !console.pageChanged && console.pollObserver == nullptr;
+}
+
+// True when pollKey has nothing to do but return the empty text. Every action frame of a bout
+// polls speed-factor times, so this case stays inline and builds nothing.
+inline bool pollFindsNothing(const Console& console) {
+    return pollSeesOnlyKeys(console) && console.keys.empty();
+}
+
+inline KeyText pollKey(Console& console) {
+    if (pollFindsNothing(console)) {
         return {};
     }
     return pollKeyFully(console);

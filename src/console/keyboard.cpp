@@ -14,7 +14,7 @@ uint64_t ticksFor(int32_t n) {
 
 }  // namespace
 
-std::string pollKeyFully(Console& console) {
+KeyText pollKeyFully(Console& console) {
     presentIfChanged(console);
     if (console.pollObserver != nullptr) {
         console.pollObserver->beforePoll();
@@ -24,12 +24,12 @@ std::string pollKeyFully(Console& console) {
     }
     const Key key = *console.keys.pop();
     if (key.code != 0) {
-        return std::string(1, static_cast<char>(key.code));
+        return KeyText{{static_cast<char>(key.code), '\0'}, 1};
     }
     if (!isRecognisedScan(key.scan)) {
         return {};
     }
-    return std::string{'\0', static_cast<char>(key.scan)};
+    return KeyText{{'\0', static_cast<char>(key.scan)}, 2};
 }
 
 Key nextKey(Console& console) {

@@ -79,6 +79,33 @@ void stepFighter(Game& game, Player player, const MoveSet& moves) {
     }
 }
 
+// Polls from `poll` up to `end` with `spins` spins each; returns the first that sees a key,
+// or `end`.
+uint64_t pollUntilKey(const KeyQueue& keys, uint64_t poll, uint64_t end, uint64_t spins) {
+    for (; poll < end; ++poll) {
+        spin(spins);
+        if (!keys.empty()) {
+            break;
+        }
+    }
+    return poll;
+}
+
+// An action frame's polls from `poll` on while nothing but a key can change what a poll does
+// (pollSeesOnlyKeys): each is then pollKey's empty case reduced to the queue's one load, its
+// padding spun. Returns the first poll that sees a key, or `polls`. The polls spinning more
+// come first, so each run spins a number fixed for the run.
+uint64_t pollsFindingNothing(const KeyQueue& keys, const FramePollPadding& padding, uint64_t poll,
+                             uint64_t polls) {
+    if (poll < padding.spinningMore) {
+        poll = pollUntilKey(keys, poll, padding.spinningMore, padding.spins + 1);
+        if (poll < padding.spinningMore) {
+            return poll;
+        }
+    }
+    return pollUntilKey(keys, poll, polls, padding.spins);
+}
+
 // Steps 2 to 5 of a frame: everything between the K.O. test and the restore of page 0.
 // Anything but Go ends the frame without that restore.
 AfterKey runFrame(Game& game) {
@@ -132,8 +159,17 @@ AfterKey dispatchKey(Game& game, std::string_view key) {
 
 AfterKey runPolls(Game& game, uint64_t polls) {
     Console& console = game.console;
-    for (uint64_t i = 0; i < polls; ++i) {
-        const std::string key = pollKey(console);
+    const FramePollPadding padding = framePollPadding(console.padding, polls);
+    for (uint64_t poll = 0; poll < polls; ++poll) {
+        if (pollSeesOnlyKeys(console)) {
+            poll = pollsFindingNothing(console.keys, padding, poll, polls);
+            if (poll == polls) {
+                break;
+            }
+        } else {
+            spin(padding.spinsBefore(poll));
+        }
+        const KeyText key = pollKeyFully(console);
         if (!key.empty()) {
             const AfterKey after = dispatchKey(game, key);
             if (after != AfterKey::Go) {

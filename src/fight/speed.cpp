@@ -7,13 +7,13 @@ namespace zk {
 
 namespace {
 
-// Floor of a non-negative single-precision count, held in 64 bits; NaN counts as 0 and a
-// value past the 64-bit range as its largest value, so every loop built on it ends.
-uint64_t wholeCount(float value) {
-    if (!(value >= 1.0f)) {
+// Floor of a non-negative count, held in 64 bits; NaN counts as 0 and a value past the
+// 64-bit range as its largest value, so every loop built on it ends.
+uint64_t wholeCount(double value) {
+    if (!(value >= 1.0)) {
         return 0;
     }
-    const double whole = std::floor(static_cast<double>(value));
+    const double whole = std::floor(value);
     if (whole >= 18446744073709551615.0) {
         return std::numeric_limits<uint64_t>::max();
     }
@@ -47,20 +47,19 @@ float measureSpeed(Game& game) {
 
 uint64_t delayIterations(float k, float speedFactor) {
     const float limit = k * speedFactor;
-    return wholeCount(limit);
+    return wholeCount(static_cast<double>(limit));
 }
 
 uint64_t pollsPerFrame(float speedFactor) {
-    const uint64_t polls = wholeCount(speedFactor);
+    const uint64_t polls = wholeCount(static_cast<double>(speedFactor));
     return polls == 0 ? 1 : polls;
 }
 
-void spinIterations(uint64_t n) {
-    for (uint64_t i = 1; i <= n; ++i) {
-        // The counter passes through a register the compiler must assume is read and
-        // written here, so the empty loop runs every iteration.
-        asm volatile("" : "+r"(i));
-    }
+void spinIterations(const BusyPadding& padding, uint64_t n) {
+    const uint64_t extra = wholeCount(static_cast<double>(n) * padding.spinsPerIteration);
+    constexpr uint64_t most = std::numeric_limits<uint64_t>::max();
+    // Past the 64-bit range the run is held at its largest, which still ends.
+    spin(extra > most - n ? most : n + extra);
 }
 
 void delayUnits(Game& game, float k) {
@@ -69,7 +68,7 @@ void delayUnits(Game& game, float k) {
     }
     // What was drawn before the pause is shown during it.
     presentIfChanged(game.console);
-    spinIterations(delayIterations(k, game.match.speedFactor));
+    spinIterations(game.console.padding, delayIterations(k, game.match.speedFactor));
 }
 
 }  // namespace zk

@@ -23,7 +23,8 @@ uint64_t delayIterations(float k, float speedFactor);
 // least once.
 uint64_t pollsPerFrame(float speedFactor);
 
-// Runs n empty iterations that the optimiser cannot drop; the pacing benchmark times it.
-void spinIterations(uint64_t n);
+// Runs a delay's n empty iterations together with the spins of padding they owe, as one run
+// of spins; delayUnits calls it, the calibration of the padding times it.
+void spinIterations(const BusyPadding& padding, uint64_t n);
 
 }  // namespace zk
