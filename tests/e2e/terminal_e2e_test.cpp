@@ -121,30 +121,44 @@ TEST(TerminalE2e, KeysInOrderAndTheTerminalGivenBackAtTheEnd) {
 
 // Where the terminal answers the keyboard protocol query: modifier keys alone are key-downs,
 // releases are not, keypad digits follow Num Lock, and the flags are popped before leaving.
+// An answer that comes only after the program stopped waiting for it (a slow link, a loaded
+// machine) switches the protocol on all the same; here it is sent once the probe shows its
+// first screen, which it draws only after the wait.
 TEST(TerminalE2e, KittyKeyboardProtocol) {
-    const std::string dir = freshDirectory("kitty");
-    SessionOptions options{25, 80, {}, dir};
-    options.kittyKeyboard = true;
-    PtySession probe(ZK_PROBE_PATH, options);
-    ASSERT_TRUE(probe.waitForText("keys: 0", 10s)) << probe.screenText();
-    probe.pump(100ms);
-    EXPECT_NE(probe.output().find("\x1b[>27u"), std::string::npos) << tail(probe);
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "answered late" : "answered at once");
+        const std::string dir = freshDirectory(late ? "kitty-late" : "kitty");
+        SessionOptions options{25, 80, {}, dir};
+        options.kittyKeyboard = !late;
+        PtySession probe(ZK_PROBE_PATH, options);
+        ASSERT_TRUE(probe.waitForText("keys: 0", 10s)) << probe.screenText();
+        if (late) {
+            probe.send("\x1b[?0u");
+        }
+        ASSERT_TRUE(probe.waitFor(
+            [&](const VirtualTerminal&) {
+                return probe.output().find("\x1b[>27u") != std::string::npos;
+            },
+            10s))
+            << tail(probe);
 
-    probe.send("\x1b[57441u");  // left Shift down
-    ASSERT_TRUE(probe.waitForText("downs: 1", 10s)) << probe.screenText();
-    probe.send("\x1b[57441;2:3u\x1b[97;1:1u\x1b[97;1:3u");  // Shift up, "a" down and up
-    ASSERT_TRUE(probe.waitForText("keys: 1", 10s)) << probe.screenText();
-    probe.send("\x1b[57399;129u\x1b[57399u");  // keypad 0 with Num Lock on, then off (Ins)
-    ASSERT_TRUE(probe.waitForText("keys: 3", 10s)) << probe.screenText();
-    EXPECT_NE(probe.screenText().find("downs: 4"), std::string::npos) << probe.screenText();
-    probe.send("\x1b[113u");
-    EXPECT_EQ(probe.waitForExit(20s), 0);
-    EXPECT_EQ(readFile(dir + "/keys.txt"), "97 0\n48 0\n0 82\n113 0\n");
-    const std::string& out = probe.output();
-    const auto pop = out.rfind("\x1b[<1u");
-    ASSERT_NE(pop, std::string::npos) << tail(probe);
-    EXPECT_LT(pop, out.rfind("\x1b[?1049l"));
-    expectRestored(probe);
+        probe.send("\x1b[57441u");  // left Shift down
+        ASSERT_TRUE(probe.waitForText("downs: 1", 10s)) << probe.screenText();
+        probe.send("\x1b[57441;2:3u\x1b[97;1:1u\x1b[97;1:3u");  // Shift up, "a" down and up
+        ASSERT_TRUE(probe.waitForText("keys: 1", 10s)) << probe.screenText();
+        probe.send("\x1b[57399;129u\x1b[57399u");  // keypad 0 with Num Lock on, then off (Ins)
+        ASSERT_TRUE(probe.waitForText("keys: 3", 10s)) << probe.screenText();
+        EXPECT_NE(probe.screenText().find("downs: 4"), std::string::npos) << probe.screenText();
+        probe.send("\x1b[113u");
+        EXPECT_EQ(probe.waitForExit(20s), 0);
+        EXPECT_EQ(readFile(dir + "/keys.txt"), "97 0\n48 0\n0 82\n113 0\n");
+        const std::string& out = probe.output();
+        EXPECT_EQ(out.find("\x1b[>27u"), out.rfind("\x1b[>27u")) << "pushed once";
+        const auto pop = out.rfind("\x1b[<1u");
+        ASSERT_NE(pop, std::string::npos) << tail(probe);
+        EXPECT_LT(pop, out.rfind("\x1b[?1049l"));
+        expectRestored(probe);
+    }
 }
 
 TEST(TerminalE2e, GivenBackOnSigtermAndAfterSuspend) {

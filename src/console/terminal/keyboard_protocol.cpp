@@ -21,7 +21,16 @@ void negotiateKeyboardProtocol(PreparedTerminal& terminal, KeyReader& reader) {
                    reader.inputClosed();
         },
         std::chrono::steady_clock::now() + queryTimeout);
-    if (reader.kittyFlags() >= 0 && terminal.state.load() == Taken) {
+    pushKeyboardProtocolIfAnswered(terminal, reader);
+}
+
+bool keyboardProtocolAnswered(const PreparedTerminal& terminal, const KeyReader& reader) {
+    return reader.kittyFlags() >= 0 && !terminal.kittyPushed.load() &&
+           terminal.state.load() == Taken;
+}
+
+void pushKeyboardProtocolIfAnswered(PreparedTerminal& terminal, const KeyReader& reader) {
+    if (keyboardProtocolAnswered(terminal, reader)) {
         terminal.kittyPushed.store(true);
         writeAll(terminal, keyboardProtocolPush);
     }

@@ -13,4 +13,10 @@ namespace zk {
 // every other terminal.
 void negotiateKeyboardProtocol(PreparedTerminal& terminal, KeyReader& reader);
 
+// An answer that comes after the wait gave up (a slow link, a loaded machine) still counts:
+// the platform looks for one before every wait and present, on the game's thread, and pushes
+// the flags then.
+bool keyboardProtocolAnswered(const PreparedTerminal& terminal, const KeyReader& reader);
+void pushKeyboardProtocolIfAnswered(PreparedTerminal& terminal, const KeyReader& reader);
+
 }  // namespace zk

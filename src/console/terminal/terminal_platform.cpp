@@ -54,7 +54,10 @@ public:
 
     bool supportsMode(ScreenMode mode) override { return mode != ScreenMode::Startup; }
 
-    void present(const DisplayImage& image) override { display_.present(image); }
+    void present(const DisplayImage& image) override {
+        pushKeyboardProtocolIfAnswered(prepared_, *reader_);
+        display_.present(image);
+    }
 
     void bell() override {
         if (prepared_.state.load() == Taken) {
@@ -68,6 +71,7 @@ public:
 
     void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override {
         for (;;) {
+            pushKeyboardProtocolIfAnswered(prepared_, *reader_);
             display_.serviceRequests();
             if (queue_.keyDowns() != seenKeyDowns) {
                 return;
@@ -82,7 +86,8 @@ public:
             reader_->waitUntil(
                 [&] {
                     return queue_.keyDowns() != seenKeyDowns || reader_->inputClosed() ||
-                           prepared_.resized.load() || prepared_.repaint.load();
+                           prepared_.resized.load() || prepared_.repaint.load() ||
+                           keyboardProtocolAnswered(prepared_, *reader_);
                 },
                 wakeTime(now, deadlineTick));
         }
