@@ -55,8 +55,14 @@ double bestNs(int tries, Work work) {
     return best;
 }
 
+struct Spread {
+    double least;
+    double median;
+};
+
+// Milliseconds of `tries` calls of `work`: the least (the machine left alone) and the median.
 template <typename Work>
-double medianMs(int tries, Work work) {
+Spread spreadMs(int tries, Work work) {
     std::vector<double> times;
     for (int i = 0; i < tries; ++i) {
         const auto start = Clock::now();
@@ -64,7 +70,7 @@ double medianMs(int tries, Work work) {
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times.front(), times[times.size() / 2]};
 }
 
 constexpr uint64_t batch = 1'000'000;
@@ -118,7 +124,7 @@ int main() {
         std::chrono::duration<double, std::milli>(Clock::now() - calibrationStart).count();
     const Costs after = measureCosts(game);
 
-    std::printf("Pace of a bout on this machine\n");
+    std::printf("Pace of a bout on this machine (times are medians)\n");
     std::printf("  chosen shares of a clock read: poll 1/%.0f, delay iteration 1/%.0f\n",
                 1.0 / zk::pollShare, 1.0 / zk::iterationShare);
     std::printf("  speed factor            %8.0f clock reads in 5 s\n",
@@ -146,19 +152,20 @@ int main() {
 
     // A frame's polls and a delay unit as the bout runs them.
     const uint64_t polls = zk::pollsPerFrame(factor);
-    const double frameMs = medianMs(9, [&game, polls] { zk::runPolls(game, polls); });
-    const double unitMs = medianMs(9, [&game] { zk::delayUnits(game, 1.0f); });
+    const Spread frame = spreadMs(15, [&game, polls] { zk::runPolls(game, polls); });
+    const Spread unit = spreadMs(15, [&game] { zk::delayUnits(game, 1.0f); });
     const double frameTarget = 5000.0 * zk::pollShare;
     const double unitTarget = 5000.0 * zk::iterationShare;
-    std::printf("  action frame            %8.1f ms   (target %.0f ms: %s)\n", frameMs, frameTarget,
-                within(frameMs, frameTarget, 0.15));
-    std::printf("  delay unit              %8.1f ms   (target %.0f ms: %s)\n", unitMs, unitTarget,
-                within(unitMs, unitTarget, 0.15));
-    std::printf("  DA JUE beam step        %8.1f ms   (0.3 + 0.5 units)\n", medianMs(5, [&game] {
+    std::printf("  action frame            %8.1f ms   least %6.1f ms   (target %.0f ms: %s)\n",
+                frame.median, frame.least, frameTarget, within(frame.median, frameTarget, 0.15));
+    std::printf("  delay unit              %8.1f ms   least %6.1f ms   (target %.0f ms: %s)\n",
+                unit.median, unit.least, unitTarget, within(unit.median, unitTarget, 0.15));
+    std::printf("  DA JUE beam step        %8.1f ms   (0.3 + 0.5 units)\n",
+                spreadMs(5, [&game] {
                     zk::delayUnits(game, 0.3f);
                     zk::delayUnits(game, 0.5f);
-                }));
+                }).median);
     std::printf("  K.O. pause              %8.1f ms   (2 units)\n",
-                medianMs(3, [&game] { zk::delayUnits(game, 2.0f); }));
+                spreadMs(3, [&game] { zk::delayUnits(game, 2.0f); }).median);
     return 0;
 }

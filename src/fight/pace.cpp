@@ -51,7 +51,7 @@ struct Calibration {
     QuietPlatform quietPlatform{game.console.platform};
     Console quiet{quietPlatform};
     Game quietGame{quiet, game.runPauseMenu};  // its polls find no key, so no "p"
-    float lastStep = 0.0f;  // the clock's value since its last step
+    float lastStep = 0.0f;                     // the clock's value since its last step
 
     explicit Calibration(Game& owner) : game(owner) {}
 
@@ -174,8 +174,14 @@ PaceMeasurement calibratePace(Game& game) {
     }
     const BusyPadding none;
     PaceMeasurement result;
-    result.iterationBefore = calibration.iterationCost(none);
-    result.pollBefore = calibration.pollCost(none);
+    // Work costs something: a measurement that finds it free met a window cut short by the
+    // system or the clock, and is taken again.
+    for (int attempt = 0; attempt < 3 && !(result.iterationBefore > 0.0); ++attempt) {
+        result.iterationBefore = calibration.iterationCost(none);
+    }
+    for (int attempt = 0; attempt < 3 && !(result.pollBefore > 0.0); ++attempt) {
+        result.pollBefore = calibration.pollCost(none);
+    }
     // A delay iteration is one spin, so a spin costs what an unpadded iteration does.
     const double spinCost = result.iterationBefore;
     const Padded iteration = padToShare(
