@@ -38,12 +38,10 @@ int main() {
     bool done = false;
     try {
         while (!done) {
-            put(cells, 3, 1, "keys: " + std::to_string(count) + "   ", 15);
-            put(cells, 10, 1, "downs: " + std::to_string(terminal->keyQueue().keyDowns()) + "   ",
-                15);
-            terminal->present(image);
+            // The count is read before the queue is emptied and the screen drawn, so a key
+            // that comes meanwhile still ends the wait below; read after, it would be counted
+            // as seen and left in the queue until some later key.
             const uint64_t seen = terminal->keyQueue().keyDowns();
-            terminal->waitForEvent(seen, zk::noDeadline);
             while (auto key = terminal->keyQueue().pop()) {
                 ++count;
                 std::fprintf(log, "%d %d\n", key->code, key->scan);
@@ -61,6 +59,14 @@ int main() {
                     put(cells, 25, 1, " ", 15);
                 }
             }
+            if (done) {
+                break;
+            }
+            put(cells, 3, 1, "keys: " + std::to_string(count) + "   ", 15);
+            put(cells, 10, 1, "downs: " + std::to_string(terminal->keyQueue().keyDowns()) + "   ",
+                15);
+            terminal->present(image);
+            terminal->waitForEvent(seen, zk::noDeadline);
         }
     } catch (const zk::InputClosed&) {
         std::fputs("closed\n", log);
