@@ -56,11 +56,12 @@ std::string waitKey(Console& console) {
 }
 
 void sleepSeconds(Console& console, int32_t n) {
+    // Only a key going down from now on ends the sleep, not one already queued; it stays
+    // queued for the next reader. Counted before what the sleep shows is presented, so a key
+    // pressed as soon as it shows still ends it.
+    const uint64_t start = console.keys.keyDowns();
     presentIfChanged(console);
     Platform& platform = console.platform;
-    // Only a key going down from now on ends the sleep, not one already queued; it stays
-    // queued for the next reader.
-    const uint64_t start = console.keys.keyDowns();
     const uint64_t deadline = (n >= 1 && n <= 131071) ? platform.ticks() + ticksFor(n) : noDeadline;
     while (console.keys.keyDowns() == start && platform.ticks() < deadline) {
         platform.waitForEvent(start, deadline);

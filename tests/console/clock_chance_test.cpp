@@ -65,6 +65,23 @@ TEST_F(ClockTest, KeyQueuedBeforeSleepDoesNotShortenIt) {
     EXPECT_EQ(waitKey(console), "q");
 }
 
+// A person sees what the sleep shows only once it is presented; a key pressed at that moment
+// (here: during the present itself) ends the sleep like any later one.
+TEST(SleepSeconds, KeyPressedAsTheScreenShowsEndsIt) {
+    struct PressingAtPresent : ScriptedPlatform {
+        void present(const DisplayImage& image) override {
+            ScriptedPlatform::present(image);
+            keyQueue().push(Key{'k', 0});
+        }
+    } platform;
+    Console console{platform};
+    setScreenMode(console, ScreenMode::GameMode);
+    printItem(console, "GAME START", Separator::Newline);
+    sleepSeconds(console, 2);
+    EXPECT_EQ(platform.ticks(), 0u);
+    EXPECT_EQ(waitKey(console), "k");
+}
+
 TEST_F(ClockTest, KeyAfterTheLimitDoesNotEndTheNextSleepEarly) {
     platform.scriptWait({30, {key::ch('y')}, 0});
     sleepSeconds(console, 1);  // ends at 18 ticks; the key comes 12 ticks later
