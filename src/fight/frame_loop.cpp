@@ -80,8 +80,9 @@ void stepFighter(Game& game, Player player, const MoveSet& moves) {
 }
 
 // Polls from `poll` up to `end` with `spins` spins each; returns the first that sees a key,
-// or `end`.
-uint64_t pollUntilKey(const KeyQueue& keys, uint64_t poll, uint64_t end, uint64_t spins) {
+// or `end`. Kept out of line, so that both runs of a frame's polls go through this one copy
+// of the loop and a poll costs the same wherever the compiler would have laid out two.
+[[gnu::noinline]] uint64_t pollUntilKey(const KeyQueue& keys, uint64_t poll, uint64_t end, uint64_t spins) {
     for (; poll < end; ++poll) {
         spin(spins);
         if (!keys.empty()) {
