@@ -1,5 +1,5 @@
 #!/bin/sh
-# Usage: scripts/install-deps.sh SET...   (SET: build or test)
+# Usage: scripts/install-deps.sh SET...   (SET: build, test or web)
 # Installs the Debian packages of the named sets that are missing, through sudo when not root.
 set -eu
 
@@ -27,12 +27,25 @@ lintian
 mandoc
 "
 
-[ "$#" -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test..." >&2; exit 2; }
+# What the browser build and its tests in headless Chromium need.
+web_set="
+cmake
+make
+emscripten
+node-acorn
+python3
+chromium
+chromium-driver
+python3-selenium
+"
+
+[ "$#" -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test|web..." >&2; exit 2; }
 packages=""
 for set in "$@"; do
     case "$set" in
         build) packages="$packages $build_set" ;;
         test) packages="$packages $test_set" ;;
+        web) packages="$packages $web_set" ;;
         *) echo "install-deps.sh: unknown set '$set'" >&2; exit 2 ;;
     esac
 done

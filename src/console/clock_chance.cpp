@@ -1,4 +1,4 @@
-#include <bit>
+#include <cstring>
 
 #include "console/console.h"
 
@@ -14,7 +14,9 @@ float clockSeconds(Console& console) {
 }
 
 void reseedRandom(Console& console, double x) {
-    const auto bits = std::bit_cast<uint64_t>(x);
+    uint64_t bits = 0;  // std::bit_cast, which not every standard library has yet
+    static_assert(sizeof bits == sizeof x);
+    std::memcpy(&bits, &x, sizeof bits);
     const auto low = static_cast<uint32_t>((bits >> 32) & 0xFFFFu);
     const auto high = static_cast<uint32_t>(bits >> 48);
     // Bits 0 to 7 keep what the previous draws left.

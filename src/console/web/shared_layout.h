@@ -1,0 +1,80 @@
+#pragma once
+
+// What the page's script and the engine share, in the wasm memory (a SharedArrayBuffer).
+// The page reads and writes these words through Int32Array and Uint8Array views at the
+// addresses it is handed once, always with Atomics for the atomic words. The layout is
+// plain 32-bit words so the script can name each one by its index; the static_asserts
+// below pin it.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace zk {
+
+// Keys, from the page to the key pump. The page is the only writer of tail and the
+// entries, the pump the only writer of head; both counters run on and wrap at 2^32.
+//   word 0  tail: entries written so far. The page stores an entry at
+//           entries[tail % size], then stores tail + 1 and notifies word 0.
+//   word 1  head: entries the pump has taken. When tail - head == size the ring is
+//           full and the page drops the key.
+//   word 2 + i  entry i: code | scan << 8 | kind << 16.
+struct WebKeyRing {
+    static constexpr uint32_t size = 256;
+    enum Kind : int32_t {
+        KeyPress = 0,  // a key for the queue: a character code, or code 0 and a scan code
+        KeyDown = 1,   // a key went down that leaves nothing to read (Shift, Ctrl, Alt alone)
+    };
+
+    std::atomic<int32_t> tail{0};
+    std::atomic<int32_t> head{0};
+    std::array<std::atomic<int32_t>, size> entries{};
+};
+
+// Page 0 as it is to be shown, from the engine to the page, under a sequence lock: the
+// engine makes sequence odd, writes, and makes it even again; the page copies the frame and
+// keeps the copy only if it saw the same even sequence before and after.
+//   word 0  sequence
+//   word 1  notice: 1 while a "frame ready" message is on its way to the page. The engine
+//           posts one only when it sets this from 0; the page sets it to 0 before it reads.
+//   word 2  mode (1 GameMode 40 x 25, 2 HelpMode 80 x 30, 0 nothing shown yet)
+//   word 3  width, word 4 height, word 5 background colour (0 to 15)
+//   word 6  the edit mark: 0 none, 1 a full block, 2 a lower half block
+//   word 7  its row, word 8 its column (from 1)
+//   word 9  the colour of the character under the mark, word 10 the colour of the rest of the
+//           marked part of the cell: the exclusive-or of the mark with what is there
+//   byte 44 + 2 i, 44 + 2 i + 1: cell i (row-major): its character code, and its colour with
+//           bit 7 set for a blank cell
+struct WebFrame {
+    static constexpr std::size_t maxCells = 80 * 30;
+
+    std::atomic<int32_t> sequence{0};
+    std::atomic<int32_t> notice{0};
+    int32_t mode = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t background = 0;
+    int32_t markShape = 0;
+    int32_t markRow = 0;
+    int32_t markColumn = 0;
+    int32_t markGlyphColor = 0;
+    int32_t markCellColor = 0;
+    std::array<uint8_t, 2 * maxCells> cells{};
+};
+
+inline constexpr uint8_t webBlankBit = 0x80;
+
+static_assert(std::atomic<int32_t>::is_always_lock_free);
+static_assert(sizeof(std::atomic<int32_t>) == 4 && alignof(std::atomic<int32_t>) == 4);
+static_assert(std::is_standard_layout_v<WebKeyRing> && std::is_standard_layout_v<WebFrame>);
+static_assert(offsetof(WebKeyRing, tail) == 0 && offsetof(WebKeyRing, head) == 4);
+static_assert(offsetof(WebKeyRing, entries) == 8);
+static_assert(sizeof(WebKeyRing) == 8 + 4 * WebKeyRing::size);
+static_assert(offsetof(WebFrame, sequence) == 0 && offsetof(WebFrame, notice) == 4);
+static_assert(offsetof(WebFrame, mode) == 8 && offsetof(WebFrame, background) == 20);
+static_assert(offsetof(WebFrame, markShape) == 24 && offsetof(WebFrame, markCellColor) == 40);
+static_assert(offsetof(WebFrame, cells) == 44);
+
+}  // namespace zk

@@ -1,0 +1,95 @@
+"""Drives the built page in headless Chromium: a server with the isolation headers on a free
+port, a fresh browser profile, and waits on what the screen element shows."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SITE = os.environ.get("ZK_WEB_SITE", os.path.join(ROOT, "build-web", "site"))
+TIMEOUT = float(os.environ.get("ZK_WEB_TIMEOUT", "60"))
+
+
+class Server:
+    def __init__(self):
+        self.process = subprocess.Popen(
+            [sys.executable, os.path.join(ROOT, "scripts", "web_server.py"), SITE, "0"],
+            stdout=subprocess.PIPE, text=True)
+        self.url = self.process.stdout.readline().strip()
+        if not self.url.startswith("http://"):
+            raise RuntimeError("the web server did not start")
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def chromium_path():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        found = shutil.which(name)
+        if found:
+            return found
+    raise RuntimeError("no chromium on PATH")
+
+
+class Browser:
+    """One browser with its own profile and download folder."""
+
+    def __init__(self, downloads):
+        self.profile = tempfile.mkdtemp(prefix="zk-web-profile-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = chromium_path()
+        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", f"--user-data-dir={self.profile}",
+                 "--window-size=1200,800"]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        for flag in flags:
+            options.add_argument(flag)
+        options.add_experimental_option("prefs", {
+            "download.default_directory": downloads,
+            "download.prompt_for_download": False,
+        })
+        driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+        self.driver = webdriver.Chrome(service=Service(driver_path), options=options)
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": downloads})
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def screen(self):
+        return self.driver.execute_script(
+            "return document.getElementById('screen').textContent")
+
+    def wait_for(self, predicate, what, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}; the screen shows:\n"
+                                     f"{self.screen()}")
+            time.sleep(0.02)
+
+    def wait_text(self, text, timeout=TIMEOUT):
+        return self.wait_for(lambda: text in self.screen(), repr(text), timeout)
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def type_line(self, text):
+        self.keys(text, Keys.ENTER)

@@ -1,0 +1,425 @@
+"use strict";
+// The page around the engine: it mounts the saved games, draws the frames the engine
+// publishes, writes keys into the engine's key ring, and offers the saves for download and
+// upload. The engine runs on a worker thread (zarnkevot.js starts it), so nothing here waits
+// for a frame of the game.
+
+const saveFolder = "/saves";
+
+// The 16 PC text colours.
+const palette = [
+  "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+  "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
+];
+
+const page = {
+  keyRing: null,       // Int32Array view of the key ring, from word 0
+  frameWords: null,    // Int32Array view of the published frame
+  frameBytes: null,    // Uint8Array view of its cells
+  frame: null,         // the last whole frame copied out
+  ended: false,
+  syncing: false,
+  syncAgain: false,
+  synced: true,        // the storage holds everything the game wrote
+  figures: { start: performance.now(), firstFrame: 0, frames: [], lastKeyAt: 0, keyToScreen: [] },
+};
+window.zkPage = page;
+
+const $ = (id) => document.getElementById(id);
+
+// ---- frames ----
+
+function copyFrame() {
+  const w = page.frameWords;
+  for (let tries = 0; tries < 8; ++tries) {
+    const before = Atomics.load(w, 0);
+    if (before & 1) continue;
+    const width = w[3];
+    const height = w[4];
+    const frame = {
+      mode: w[2], width, height, background: w[5],
+      mark: { shape: w[6], row: w[7], column: w[8], glyphColor: w[9], cellColor: w[10] },
+      cells: page.frameBytes.slice(0, 2 * width * height),
+    };
+    if (Atomics.load(w, 0) === before) return frame;
+  }
+  return null;
+}
+
+function showFrame() {
+  Atomics.store(page.frameWords, 1, 0);
+  const frame = copyFrame();
+  if (!frame) {
+    setTimeout(showFrame, 0);  // torn by the next frame: read that one instead
+    return;
+  }
+  page.frame = frame;
+  const now = performance.now();
+  if (!page.figures.firstFrame) page.figures.firstFrame = now;
+  page.figures.frames.push(now);
+  if (page.figures.frames.length > 4000) page.figures.frames.splice(0, 2000);
+  if (page.figures.lastKeyAt) {
+    page.figures.keyToScreen.push(now - page.figures.lastKeyAt);
+    page.figures.lastKeyAt = 0;
+  }
+  drawFrame();
+  writeScreenText(frame);
+}
+
+function writeScreenText(frame) {
+  const rows = [];
+  for (let r = 0; r < frame.height; ++r) {
+    let line = "";
+    for (let c = 0; c < frame.width; ++c) {
+      const i = 2 * (r * frame.width + c);
+      line += (frame.cells[i + 1] & 0x80) ? " " : cp437Glyphs[frame.cells[i]];
+    }
+    rows.push(line);
+  }
+  $("screen").textContent = rows.join("\n");
+}
+
+// The PC shows both modes on a 4:3 screen: 40 x 25 cells of 8 x 8 pixels on 320 x 200, and
+// 80 x 30 cells of 8 x 16 on 640 x 480. The picture keeps that shape at the largest size the
+// window allows.
+function layout() {
+  const frame = page.frame;
+  const canvas = $("canvas");
+  const stage = $("stage");
+  const room = stage.getBoundingClientRect();
+  const below = $("keys").offsetHeight + $("status").offsetHeight + 40;
+  const width = Math.max(160, Math.min(room.width - 16, (room.height - below) * 4 / 3));
+  const height = width * 3 / 4;
+  const ratio = window.devicePixelRatio || 1;
+  canvas.style.width = `${width}px`;
+  canvas.style.height = `${height}px`;
+  canvas.width = Math.round(width * ratio);
+  canvas.height = Math.round(height * ratio);
+  const screen = $("screen");
+  if (frame && frame.width) {
+    const cellHeight = height / frame.height;
+    screen.style.fontSize = `${cellHeight * 0.8}px`;
+    screen.style.lineHeight = `${cellHeight}px`;
+    screen.style.transform = "none";
+    const natural = screen.scrollWidth || 1;
+    screen.style.transform = `scaleX(${width / natural})`;
+    screen.style.height = `${height}px`;
+  }
+}
+
+// Characters the PC draws as whole areas of its cell: blocks and shades.
+function drawBlock(ctx, code, x, y, w, h) {
+  switch (code) {
+    case 219: ctx.fillRect(x, y, w, h); return true;
+    case 220: ctx.fillRect(x, y + h / 2, w, h - h / 2); return true;
+    case 223: ctx.fillRect(x, y, w, h / 2); return true;
+    case 221: ctx.fillRect(x, y, w / 2, h); return true;
+    case 222: ctx.fillRect(x + w / 2, y, w - w / 2, h); return true;
+    case 176: case 177: case 178: {
+      // 8 x 8 pixels of the PC's cell, one in four, two in four or three in four lit.
+      const px = w / 8;
+      const py = h / 8;
+      for (let j = 0; j < 8; ++j) {
+        for (let i = 0; i < 8; ++i) {
+          const lit = code === 176 ? (i % 2 === 0 && j % 2 === 0)
+            : code === 177 ? ((i + j) % 2 === 0) : !(i % 2 === 1 && j % 2 === 1);
+          if (lit) ctx.fillRect(x + i * px, y + j * py, px, py);
+        }
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+function drawGlyph(ctx, code, x, y, w, h) {
+  if (code === 32 || code === 0 || code === 255) return;
+  if (drawBlock(ctx, code, x, y, w, h)) return;
+  ctx.save();
+  ctx.translate(x + w / 2, y + h / 2);
+  ctx.scale(page.glyphScale, 1);
+  ctx.fillText(cp437Glyphs[code], 0, 0);
+  ctx.restore();
+}
+
+function drawFrame() {
+  const frame = page.frame;
+  if (!frame) return;
+  const canvas = $("canvas");
+  const ctx = canvas.getContext("2d");
+  const background = palette[frame.mode === 2 ? 0 : frame.background];
+  document.body.style.background = background;
+  ctx.fillStyle = background;
+  ctx.fillRect(0, 0, canvas.width, canvas.height);
+  if (!frame.width) return;
+  const w = canvas.width / frame.width;
+  const h = canvas.height / frame.height;
+  ctx.font = `${Math.round(h * 0.95)}px "DejaVu Sans Mono", monospace`;
+  ctx.textAlign = "center";
+  ctx.textBaseline = "middle";
+  page.glyphScale = Math.min(2, w / Math.max(1, ctx.measureText("M").width));
+  for (let r = 0; r < frame.height; ++r) {
+    for (let c = 0; c < frame.width; ++c) {
+      const i = 2 * (r * frame.width + c);
+      const attr = frame.cells[i + 1];
+      if (attr & 0x80) continue;
+      ctx.fillStyle = palette[attr & 15];
+      drawGlyph(ctx, frame.cells[i], c * w, r * h, w, h);
+    }
+  }
+  drawMark(ctx, frame, w, h);
+}
+
+// The edit mark, resolved by the engine: the marked part of its cell (all of it, or the
+// lower half in insert mode) in the mark's colour, the character there in the exclusive-or.
+function drawMark(ctx, frame, w, h) {
+  const mark = frame.mark;
+  if (!mark.shape) return;
+  const x = (mark.column - 1) * w;
+  const y = (mark.row - 1) * h;
+  const top = mark.shape === 2 ? y + h / 2 : y;
+  ctx.save();
+  ctx.beginPath();
+  ctx.rect(x, top, w, y + h - top);
+  ctx.clip();
+  ctx.fillStyle = palette[mark.cellColor];
+  ctx.fillRect(x, y, w, h);
+  const i = 2 * ((mark.row - 1) * frame.width + (mark.column - 1));
+  if (!(frame.cells[i + 1] & 0x80)) {
+    ctx.fillStyle = palette[mark.glyphColor];
+    drawGlyph(ctx, frame.cells[i], x, y, w, h);
+  }
+  ctx.restore();
+}
+
+// ---- keys ----
+
+function sendKey(entry) {
+  const ring = page.keyRing;
+  if (!ring || page.ended) return;
+  const tail = Atomics.load(ring, 0);
+  const head = Atomics.load(ring, 1);
+  if (((tail - head) >>> 0) >= 256) return;  // full, as a PC's keyboard buffer can be
+  Atomics.store(ring, 2 + ((tail >>> 0) % 256), entry);
+  Atomics.store(ring, 0, (tail + 1) | 0);
+  Atomics.notify(ring, 0);
+}
+
+function onKeyDown(event) {
+  if (event.target instanceof HTMLInputElement) return;
+  if (event.isComposing) return;
+  const entry = pcKeyEntry(event);
+  // A held modifier repeats its key-down; one key going down is one event on the PC.
+  if (event.repeat && entry === keyDownOnly) return;
+  event.preventDefault();
+  page.figures.lastKeyAt = performance.now();
+  sendKey(entry);
+}
+
+// ---- saved games ----
+
+// Writes what the game changed into the browser's storage. One sync at a time; a change
+// during one asks for another.
+function syncSaves() {
+  page.synced = false;
+  if (page.syncing) {
+    page.syncAgain = true;
+    return;
+  }
+  page.syncing = true;
+  Module.FS.syncfs(false, (error) => {
+    page.syncing = false;
+    if (error) showSaveMessage(`The browser did not keep the saved games (${error}).`);
+    if (page.syncAgain) {
+      page.syncAgain = false;
+      syncSaves();
+      return;
+    }
+    page.synced = !error;
+    listSaves();
+  });
+}
+
+// The game's own file operations run here, on the page's thread: after any that can change
+// a saved game, the storage is brought up to date.
+function watchFileSystem(FS) {
+  for (const name of ["close", "rename", "unlink", "truncate", "ftruncate"]) {
+    const original = FS[name];
+    FS[name] = function (...args) {
+      const result = original.apply(this, args);
+      syncSaves();
+      return result;
+    };
+  }
+}
+
+function savedGameNames() {
+  try {
+    return Module.FS.readdir(saveFolder)
+      .filter((name) => /^[^.].*\.ZKF$/.test(name) && name === name.toUpperCase())
+      .filter((name) => Module.FS.isFile(Module.FS.stat(`${saveFolder}/${name}`).mode))
+      .sort();
+  } catch (error) {
+    return [];
+  }
+}
+
+function listSaves() {
+  const list = $("save-list");
+  list.replaceChildren();
+  for (const name of savedGameNames()) {
+    const item = document.createElement("li");
+    const label = document.createElement("span");
+    label.className = "name";
+    label.textContent = name;
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = "Download";
+    button.dataset.save = name;
+    button.addEventListener("click", () => { downloadSave(name); button.blur(); });
+    item.append(label, button);
+    list.append(item);
+  }
+}
+
+function downloadSave(name) {
+  const bytes = Module.FS.readFile(`${saveFolder}/${name}`);
+  const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+// A file from the disk becomes the saved game its name says: NAME.ZKF, 1 to 8 characters of
+// a name the game's own prompt accepts, so the game can load it by that name.
+function savedGameNameOf(fileName) {
+  const m = /^(.*)\.zkf$/i.exec(fileName);
+  if (!m) return null;
+  const name = m[1].toUpperCase();
+  if (name.length < 1 || name.length > 8 || /[\x00-\x1f*?"+,:;<=>[\]|./\\ ]/.test(name)) {
+    return null;
+  }
+  return `${name}.ZKF`;
+}
+
+async function openSaveFromDisk(event) {
+  const input = event.target;
+  const file = input.files && input.files[0];
+  input.value = "";
+  input.blur();
+  if (!file) return;
+  const name = savedGameNameOf(file.name);
+  if (!name) {
+    showSaveMessage(`${file.name}: a saved game is named NAME.ZKF, with 1 to 8 letters or digits.`);
+    return;
+  }
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  Module.FS.writeFile(`${saveFolder}/${name}`, bytes);
+  syncSaves();
+  showSaveMessage(`${name} is ready to load.`);
+}
+
+function showSaveMessage(text) {
+  $("save-message").textContent = text;
+}
+
+// ---- ends ----
+
+function showEnd(text) {
+  page.ended = true;
+  $("status").textContent = "";
+  $("ended-text").textContent = text;
+  $("ended").hidden = false;
+  $("restart").focus();
+}
+
+const endTexts = {
+  finished: "The game has ended.",
+  failed: "The game has ended after an error.",
+  break: "The game was stopped (Break).",
+  closed: "The keyboard went away; the game has ended.",
+};
+
+// ---- the engine's module ----
+
+var Module = {
+  noInitialRun: false,
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  preRun: [() => {
+    const FS = Module.FS;
+    FS.mkdir(saveFolder);
+    FS.mount(FS.filesystems.IDBFS, {}, saveFolder);
+    FS.chdir(saveFolder);
+    Module.addRunDependency("saved-games");
+    FS.syncfs(true, (error) => {
+      if (error) showSaveMessage(`The browser's storage could not be read (${error}).`);
+      watchFileSystem(FS);
+      listSaves();
+      Module.removeRunDependency("saved-games");
+    });
+  }],
+  zkAttach(ring, frame) {
+    const buffer = Module.HEAP8.buffer;
+    page.keyRing = new Int32Array(buffer, ring, 2 + 256);
+    page.frameWords = new Int32Array(buffer, frame, 11);
+    page.frameBytes = new Uint8Array(buffer, frame + 44, 2 * 80 * 30);
+    $("status").textContent = "";
+  },
+  zkFrameReady() {
+    if (page.frameWords) showFrame();
+  },
+  zkBell() {
+    try {
+      page.audio = page.audio || new AudioContext();
+      const tone = page.audio.createOscillator();
+      const gain = page.audio.createGain();
+      tone.frequency.value = 800;
+      gain.gain.value = 0.1;
+      tone.connect(gain).connect(page.audio.destination);
+      tone.start();
+      tone.stop(page.audio.currentTime + 0.12);
+    } catch (error) {
+      // No sound on this page; the refused key is refused all the same.
+    }
+  },
+  zkEnded(how, message) {
+    syncSaves();
+    showEnd(how === "fault" ? `The game stopped with a fault: ${message}` : endTexts[how]);
+  },
+  onAbort(what) {
+    showEnd(`The game stopped with a fault: ${what}`);
+  },
+};
+
+function onPageFault(event) {
+  if (page.ended) return;
+  const what = event.message || (event.reason && String(event.reason)) || "unknown";
+  showEnd(`The game stopped with a fault: ${what}`);
+}
+
+if (!window.crossOriginIsolated) {
+  $("status").textContent =
+    "This page needs to be served with the headers Cross-Origin-Opener-Policy: same-origin " +
+    "and Cross-Origin-Embedder-Policy: require-corp (scripts/web.sh does that).";
+}
+window.addEventListener("keydown", onKeyDown);
+window.addEventListener("resize", () => { layout(); drawFrame(); });
+window.addEventListener("error", onPageFault);
+window.addEventListener("unhandledrejection", onPageFault);
+$("restart").addEventListener("click", () => location.reload());
+$("open-save").addEventListener("change", openSaveFromDisk);
+const layoutOnFrame = Module.zkFrameReady;
+Module.zkFrameReady = () => {
+  const before = page.frame && `${page.frame.width}x${page.frame.height}`;
+  layoutOnFrame();
+  if (page.frame && before !== `${page.frame.width}x${page.frame.height}`) {
+    layout();
+    drawFrame();
+  }
+};
+layout();
