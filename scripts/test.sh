@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds everything and runs every test: once as built (then builds and checks the Debian
-# package where dpkg-deb is), once under ASan and UBSan, then each fuzz target for a few
-# seconds when clang is there.
+# package where dpkg-deb is), once under ASan and UBSan, then the browser version in
+# headless Chromium, then each fuzz target for a few seconds when clang is there.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test
@@ -18,6 +18,9 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_WERROR=ON -D
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# The browser version, played in headless Chromium.
+scripts/web-test.sh
 
 if [ -x scripts/fuzz.sh ] && command -v clang++ >/dev/null; then
     scripts/fuzz.sh 5

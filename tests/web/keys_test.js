@@ -1,0 +1,80 @@
+"use strict";
+// The page's key mapping as a table: browser key events to the PC codes the terminal's
+// decoder gives for the same keys. Run with node.
+
+const assert = require("assert");
+const fs = require("fs");
+const path = require("path");
+const vm = require("vm");
+
+const web = path.join(__dirname, "..", "..", "web");
+const context = { module: { exports: {} } };
+vm.createContext(context);
+for (const file of ["cp437.js", "keys.js"]) {
+  vm.runInContext(fs.readFileSync(path.join(web, file), "utf8"), context, { filename: file });
+}
+const { pcKeyEntry } = context.module.exports;
+
+const down = 1 << 16;
+const ch = (c) => (typeof c === "string" ? c.charCodeAt(0) : c);
+const scan = (s) => s << 8;
+
+function event(key, code, mods = "") {
+  return {
+    key, code,
+    shiftKey: mods.includes("S"), ctrlKey: mods.includes("C"), altKey: mods.includes("A"),
+    getModifierState: (m) => m === "AltGraph" && mods.includes("G"),
+  };
+}
+
+const cases = [
+  // typed characters, Shift already applied by the browser
+  ["a", "KeyA", "", ch("a")],
+  ["A", "KeyA", "S", ch("A")],
+  ["!", "Digit1", "S", ch("!")],
+  ["é", "KeyE", "", 130],
+  ["€", "KeyE", "G", down],  // no code page 437 code: it went down, nothing to read
+  ["@", "KeyQ", "CAG", ch("@")],  // AltGr types its character
+  // the keypad follows Num Lock
+  ["4", "Numpad4", "", ch("4")],
+  ["ArrowLeft", "Numpad4", "", scan(75)],
+  ["Clear", "Numpad5", "", down],
+  ["Enter", "NumpadEnter", "", 13],
+  ["+", "NumpadAdd", "", ch("+")],
+  // editing and control keys
+  ["Enter", "Enter", "", 13], ["Escape", "Escape", "", 27], ["Backspace", "Backspace", "", 8],
+  ["Tab", "Tab", "", 9], ["Tab", "Tab", "S", scan(15)],
+  ["Home", "Home", "", scan(71)], ["End", "End", "C", scan(117)],
+  ["ArrowLeft", "ArrowLeft", "C", scan(115)], ["ArrowRight", "ArrowRight", "C", scan(116)],
+  ["ArrowUp", "ArrowUp", "S", scan(72)], ["Delete", "Delete", "", scan(83)],
+  ["Insert", "Insert", "A", scan(162)], ["PageUp", "PageUp", "C", scan(132)],
+  // function keys and their forms
+  ["F1", "F1", "", scan(59)], ["F10", "F10", "", scan(68)], ["F11", "F11", "", scan(133)],
+  ["F12", "F12", "", scan(134)], ["F1", "F1", "S", scan(84)], ["F2", "F2", "C", scan(95)],
+  ["F10", "F10", "A", scan(113)], ["F11", "F11", "S", scan(135)], ["F12", "F12", "C", scan(138)],
+  ["F12", "F12", "A", scan(140)],
+  // Ctrl and Alt forms, by the key's place whatever the layout types
+  ["c", "KeyC", "C", 3], ["z", "KeyZ", "C", 26], ["2", "Digit2", "C", scan(3)],
+  ["[", "BracketLeft", "C", 27], ["]", "BracketRight", "C", 29], ["5", "Digit5", "C", down],
+  ["Cancel", "Pause", "C", scan(0)], ["PrintScreen", "PrintScreen", "C", scan(114)],
+  ["q", "KeyQ", "A", scan(16)], ["m", "KeyM", "A", scan(50)], ["1", "Digit1", "A", scan(120)],
+  ["0", "Digit0", "A", scan(129)], ["=", "Equal", "A", scan(131)], [",", "Comma", "A", down],
+  // keys alone that end a wait and queue nothing
+  ["Shift", "ShiftLeft", "S", down], ["Control", "ControlRight", "C", down],
+  ["Alt", "AltLeft", "A", down], ["CapsLock", "CapsLock", "", down],
+  ["NumLock", "NumLock", "", down], ["ContextMenu", "ContextMenu", "", down],
+  ["Dead", "BracketLeft", "", down], ["Unidentified", "", "", down],
+];
+
+let failures = 0;
+for (const [key, code, mods, want] of cases) {
+  const got = pcKeyEntry(event(key, code, mods));
+  try {
+    assert.strictEqual(got, want);
+  } catch (error) {
+    failures += 1;
+    console.error(`${mods}+${key} (${code}): got ${got}, want ${want}`);
+  }
+}
+if (failures) process.exit(1);
+console.log(`keys: ${cases.length} cases pass`);

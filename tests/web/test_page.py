@@ -1,0 +1,263 @@
+"""The game in a real browser: the built page in headless Chromium, driven by its keys and
+read through the element that holds the screen's text."""
+
+import os
+import re
+import shutil
+import struct
+import tempfile
+import unittest
+
+from browser import Browser, Keys, ROOT, Server, TIMEOUT
+from terminal_game import TerminalGame
+
+TERMINAL_GAME = os.environ.get("ZK_TERMINAL_GAME", os.path.join(ROOT, "build", "src", "zarnkevot"))
+HEADS = "☺☻"
+
+
+def saved_game(p1, p2, hp1, hp2, ep1, ep2, col1, col2):
+    """A saved game as the game writes a new one: nine records of 128 bytes, the last cut
+    after its value."""
+    records = [struct.pack("<H", len(t)) + t.encode("latin-1")
+               for t in ("ZK2011FILE", p1, p2)]
+    records += [struct.pack("<h", v) for v in (hp1, hp2, ep1, ep2, col1, col2)]
+    out = bytearray()
+    for i, record in enumerate(records):
+        out[i * 128:i * 128 + len(record)] = record
+        if i < len(records) - 1:
+            out.extend(b"\0" * (128 * (i + 1) - len(out)))
+    return bytes(out)
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def setUp(self):
+        self.downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
+        self.browser = Browser(self.downloads)
+        self.addCleanup(shutil.rmtree, self.downloads, True)
+        self.addCleanup(self.browser.quit)
+        self.browser.driver.get(self.server.url)
+
+    # ---- reading the screen ----
+
+    def rows(self):
+        return [row.rstrip() for row in self.browser.screen().split("\n")]
+
+    def numbers(self, label):
+        for row in self.rows():
+            m = re.match(rf"\s*{label}:\s*(-?\d+)\s+{label}:\s*(-?\d+)", row)
+            if m:
+                return int(m.group(1)), int(m.group(2))
+        return None
+
+    def heads(self):
+        """The columns (from 1) of both fighters' heads on the standing figures' row."""
+        for row in self.rows()[12:20]:
+            found = [i + 1 for i, ch in enumerate(row) if ch in HEADS]
+            if len(found) == 2:
+                return found
+        return None
+
+    def page_state(self, expression):
+        return self.browser.driver.execute_script(f"return {expression}")
+
+    # ---- playing ----
+
+    def mark_pixels(self):
+        """The canvas colour at the top and the bottom of the edit mark's cell, away from any
+        glyph: [[r, g, b], [r, g, b]]."""
+        return self.page_state("""(() => {
+            const f = zkPage.frame, m = f.mark, c = document.getElementById('canvas');
+            if (!m.shape) return null;
+            const w = c.width / f.width, h = c.height / f.height;
+            const x = Math.floor((m.column - 1) * w + 1);
+            const at = (y) => [...c.getContext('2d').getImageData(x, Math.floor(y), 1, 1).data]
+                .slice(0, 3);
+            return [at((m.row - 1) * h + 1), at(m.row * h - 2)];
+        })()""")
+
+    def start_bout(self, name1, name2):
+        b = self.browser
+        b.wait_text("GAME MENU")
+        b.keys("1")
+        b.wait_text("ENTER PERSON 1 NAME:")
+        b.type_line(name1)
+        b.wait_text("ENTER PERSON 2 NAME:")
+        b.type_line(name2)
+        b.wait_text("(Y/N):")
+        b.type_line("Y")
+        b.wait_text("Press 'P'")
+        b.wait_for(self.heads, "both fighters standing")
+
+    def step_closer(self, steps):
+        """Player 1 steps right with D, player 2 left with keypad 4, one idle frame each."""
+        b = self.browser
+        for _ in range(steps):
+            for key, fighter, change in (("d", 0, 1), (Keys.NUMPAD4, 1, -1)):
+                before = self.heads()
+                b.keys(key)
+                b.wait_for(lambda: (self.heads() or [0, 0])[fighter] == before[fighter] + change,
+                           f"fighter {fighter + 1} to step")
+
+    def pause_and_choose(self, choice):
+        b = self.browser
+        b.keys("p")
+        b.wait_text("7.EXIT")
+        b.keys(choice)
+        b.wait_text("FILE NAME:")
+
+    def save_as(self, name):
+        self.pause_and_choose("5")
+        self.browser.type_line(name)
+        self.browser.wait_text("Saving is ready!")
+        self.browser.wait_for(lambda: self.page_state("zkPage.synced"), "the save to be stored")
+        self.browser.wait_text("Press 'P'")
+
+    def load(self, name):
+        self.pause_and_choose("4")
+        self.browser.type_line(name)
+        self.browser.wait_text("Loading is ready!")
+
+    def knock_out_player2(self):
+        """QUAN, or DA JUE when player 1 has the EP for it, until the bout ends."""
+        b = self.browser
+        for _ in range(100):
+            if "WINNER" in b.screen():
+                return
+            hp = self.numbers("HP")
+            ep = self.numbers("EP")
+            if hp is None:
+                b.wait_for(lambda: self.numbers("HP") or "WINNER" in b.screen(), "the bout")
+                continue
+            b.keys("x" if ep and ep[0] >= 40 else "s")
+            b.wait_for(lambda: "WINNER" in b.screen() or (self.numbers("HP") or hp)[1] < hp[1],
+                       "player 2 to be hit")
+            # The move ends before the next key starts another.
+            b.wait_for(lambda: "WINNER" in b.screen() or self.heads(), "the move to end")
+        self.fail("player 2 was never knocked out")
+
+    # ---- the tests ----
+
+    def test_whole_game_with_a_save_kept_over_a_reload(self):
+        b = self.browser
+        b.wait_text("Z A R N   K E V O T")
+        b.wait_text("GAME MENU")
+        b.keys("1")
+        b.wait_text("ENTER PERSON 1 NAME:")
+        # The edit mark in blue text on grey: a full block in overwrite mode, the lower half
+        # in insert mode.
+        blue, grey = [0, 0, 170], [170, 170, 170]
+        b.wait_for(lambda: self.mark_pixels() == [blue, blue], "the full block mark")
+        b.keys(Keys.INSERT)
+        b.wait_for(lambda: self.mark_pixels() == [grey, blue], "the half block mark")
+        b.keys(Keys.ESCAPE)
+        b.type_line("ALICE")
+        b.wait_text("ENTER PERSON 2 NAME:")
+        b.type_line("BOB")
+        b.wait_text("(Y/N):")
+        b.type_line("Y")
+        b.wait_text("Press 'P'")
+        b.wait_for(self.heads, "both fighters standing")
+        self.assertEqual(self.numbers("HP"), (300, 300))
+
+        self.step_closer(10)
+        self.assertEqual(self.heads(), [15, 20])
+        b.keys("s")
+        b.wait_for(lambda: self.numbers("HP")[1] < 300, "a QUAN to hit")
+        b.wait_for(self.heads, "the QUAN to end")
+        hp, ep = self.numbers("HP"), self.numbers("EP")
+        self.save_as("game1")
+        self.assertIn("GAME1.ZKF", self.page_state(
+            "[...document.querySelectorAll('#save-list .name')].map(e => e.textContent)"))
+
+        b.driver.refresh()
+        b.wait_text("GAME MENU")
+        b.keys("2")
+        b.wait_text("FILE NAME:")
+        self.assertIn("GAME1.ZKF", self.rows())  # the listing, one name a row
+        b.type_line("")
+        self.start_bout("CARL", "DORA")
+        self.load("game1")
+        b.wait_text("Press 'P'")
+        b.wait_for(lambda: self.numbers("HP") == hp, "the loaded HP")
+        self.assertEqual(self.numbers("EP"), ep)
+
+        self.knock_out_player2()
+        b.wait_text("4.EXIT")
+        self.assertIn("ALICE  IS THE WINNER!", b.screen())
+        b.keys("4")
+        b.wait_text("GAME  EXIT")
+        b.wait_for(lambda: self.page_state("!document.getElementById('ended').hidden"),
+                   "the page to offer a new start")
+        self.assertEqual(self.page_state("document.getElementById('ended-text').textContent"),
+                         "The game has ended.")
+        b.driver.find_element("id", "restart").click()
+        b.wait_text("GAME MENU")
+
+    @unittest.skipUnless(os.access(TERMINAL_GAME, os.X_OK), "the terminal build is not built")
+    def test_downloaded_save_is_what_the_terminal_build_saves_of_it(self):
+        b = self.browser
+        self.start_bout("ANNA", "BEN")
+        self.step_closer(2)
+        self.save_as("round")
+        b.driver.find_element("css selector", "button[data-save='ROUND.ZKF']").click()
+        path = os.path.join(self.downloads, "ROUND.ZKF")
+        b.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the download")
+        with open(path, "rb") as f:
+            downloaded = f.read()
+        self.assertEqual(downloaded, saved_game("ANNA", "BEN", 300, 300, 100, 100, 7, 28))
+
+        directory = tempfile.mkdtemp(prefix="zk-web-terminal-")
+        self.addCleanup(shutil.rmtree, directory, True)
+        shutil.copy(path, directory)
+        game = TerminalGame(TERMINAL_GAME, directory)
+        self.addCleanup(game.stop)
+        at = game.wait_text("GAME MENU", 0)
+        game.send("1")
+        at = game.wait_text("NAME:", at)
+        game.send("X\r")
+        at = game.wait_text("NAME:", at)
+        game.send("Y\r")
+        at = game.wait_text("(Y/N):", at)
+        game.send("Y\r")
+        at = game.wait_text("Press 'P'", at)
+        # The terminal draws only what changed, so a text is looked for by what differs.
+        for choice, name, done in (("4", "round", "Loading is ready!"),
+                                   ("5", "again", "Saving is ready!")):
+            game.send("p")
+            at = game.wait_text("7.EXIT", at)
+            game.send(choice)
+            at = game.wait_text("NAME:", at)
+            game.send(name + "\r")
+            at = game.wait_text(done, at)
+            at = game.wait_text("Press 'P'", at)
+        with open(os.path.join(directory, "AGAIN.ZKF"), "rb") as f:
+            self.assertEqual(f.read(), downloaded)
+
+    def test_a_save_opened_from_the_disk_is_loaded(self):
+        b = self.browser
+        folder = tempfile.mkdtemp(prefix="zk-web-upload-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "prep.zkf")
+        with open(path, "wb") as f:
+            f.write(saved_game("KARA", "LEVI", 120, -7, 33, 5, 8, 20))
+        b.driver.find_element("id", "open-save").send_keys(path)
+        b.wait_for(lambda: "PREP.ZKF is ready" in self.page_state(
+            "document.getElementById('save-message').textContent"), "the file to be taken")
+        self.start_bout("X", "Y")
+        self.load("prep")
+        b.wait_text("4.EXIT")
+        self.assertIn("KARA  IS THE WINNER!", b.screen())
+        self.assertIn("   HP : 120", self.rows())
+        self.assertIn("   EP : 33", self.rows())
+
+
+if __name__ == "__main__":
+    unittest.main()
