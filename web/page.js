@@ -21,7 +21,9 @@ const page = {
   syncing: false,
   syncAgain: false,
   synced: true,        // the storage holds everything the game wrote
-  figures: { start: performance.now(), firstFrame: 0, frames: [], lastKeyAt: 0, keyToScreen: [] },
+  // For the pace figures: when frames came (ms since the page began to load) and how long
+  // a key took to show.
+  figures: { firstFrame: 0, frames: [], lastKeyAt: 0, keyToScreen: [] },
 };
 window.zkPage = page;
 
@@ -58,12 +60,12 @@ function showFrame() {
   if (!page.figures.firstFrame) page.figures.firstFrame = now;
   page.figures.frames.push(now);
   if (page.figures.frames.length > 4000) page.figures.frames.splice(0, 2000);
-  if (page.figures.lastKeyAt) {
-    page.figures.keyToScreen.push(now - page.figures.lastKeyAt);
-    page.figures.lastKeyAt = 0;
-  }
   drawFrame();
   writeScreenText(frame);
+  if (page.figures.lastKeyAt) {
+    page.figures.keyToScreen.push(performance.now() - page.figures.lastKeyAt);
+    page.figures.lastKeyAt = 0;
+  }
 }
 
 function writeScreenText(frame) {
@@ -396,10 +398,13 @@ var Module = {
   },
 };
 
+// A fault of the engine's worker arrives as an error the runtime throws again on this page.
 function onPageFault(event) {
   if (page.ended) return;
-  const what = event.message || (event.reason && String(event.reason)) || "unknown";
-  showEnd(`The game stopped with a fault: ${what}`);
+  const error = event.error || event.reason;
+  const what = (error && error.message) || event.message || String(error || "unknown");
+  showEnd(`The game stopped with a fault in its engine (${what.replace(/^Uncaught /, "")}). ` +
+    "Your saved games are kept.");
 }
 
 if (!window.crossOriginIsolated) {
