@@ -154,31 +154,38 @@ function drawFrame() {
   ctx.fillStyle = background;
   ctx.fillRect(0, 0, canvas.width, canvas.height);
   if (!frame.width) return;
-  const w = canvas.width / frame.width;
+  // Cell edges on whole device pixels, so that neighbouring blocks join without a seam.
+  const xs = Array.from({ length: frame.width + 1 },
+    (_, c) => Math.round(c * canvas.width / frame.width));
+  const ys = Array.from({ length: frame.height + 1 },
+    (_, r) => Math.round(r * canvas.height / frame.height));
   const h = canvas.height / frame.height;
   ctx.font = `${Math.round(h * 0.95)}px "DejaVu Sans Mono", monospace`;
   ctx.textAlign = "center";
   ctx.textBaseline = "middle";
-  page.glyphScale = Math.min(2, w / Math.max(1, ctx.measureText("M").width));
+  page.glyphScale = Math.min(2, (canvas.width / frame.width) /
+    Math.max(1, ctx.measureText("M").width));
   for (let r = 0; r < frame.height; ++r) {
     for (let c = 0; c < frame.width; ++c) {
       const i = 2 * (r * frame.width + c);
       const attr = frame.cells[i + 1];
       if (attr & 0x80) continue;
       ctx.fillStyle = palette[attr & 15];
-      drawGlyph(ctx, frame.cells[i], c * w, r * h, w, h);
+      drawGlyph(ctx, frame.cells[i], xs[c], ys[r], xs[c + 1] - xs[c], ys[r + 1] - ys[r]);
     }
   }
-  drawMark(ctx, frame, w, h);
+  drawMark(ctx, frame, xs, ys);
 }
 
 // The edit mark, resolved by the engine: the marked part of its cell (all of it, or the
 // lower half in insert mode) in the mark's colour, the character there in the exclusive-or.
-function drawMark(ctx, frame, w, h) {
+function drawMark(ctx, frame, xs, ys) {
   const mark = frame.mark;
   if (!mark.shape) return;
-  const x = (mark.column - 1) * w;
-  const y = (mark.row - 1) * h;
+  const x = xs[mark.column - 1];
+  const y = ys[mark.row - 1];
+  const w = xs[mark.column] - x;
+  const h = ys[mark.row] - y;
   const top = mark.shape === 2 ? y + h / 2 : y;
   ctx.save();
   ctx.beginPath();
