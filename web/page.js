@@ -369,6 +369,7 @@ var Module = {
       if (error) showSaveMessage(`The browser's storage could not be read (${error}).`);
       watchFileSystem(FS);
       listSaves();
+      $("open-save").disabled = false;
       Module.removeRunDependency("saved-games");
     });
   }],

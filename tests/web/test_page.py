@@ -241,22 +241,47 @@ class PageTest(unittest.TestCase):
         with open(os.path.join(directory, "AGAIN.ZKF"), "rb") as f:
             self.assertEqual(f.read(), downloaded)
 
-    def test_a_save_opened_from_the_disk_is_loaded(self):
-        b = self.browser
+    def open_from_disk(self, file_name, content):
         folder = tempfile.mkdtemp(prefix="zk-web-upload-")
         self.addCleanup(shutil.rmtree, folder, True)
-        path = os.path.join(folder, "prep.zkf")
+        path = os.path.join(folder, file_name)
         with open(path, "wb") as f:
-            f.write(saved_game("KARA", "LEVI", 120, -7, 33, 5, 8, 20))
-        b.driver.find_element("id", "open-save").send_keys(path)
-        b.wait_for(lambda: "PREP.ZKF is ready" in self.page_state(
+            f.write(content)
+        chooser = self.browser.driver.find_element("id", "open-save")
+        self.browser.wait_for(chooser.is_enabled, "the saved games to be read")
+        chooser.send_keys(path)
+        ready = f"{file_name.upper()} is ready"
+        self.browser.wait_for(lambda: ready in self.page_state(
             "document.getElementById('save-message').textContent"), "the file to be taken")
+
+    def test_a_save_opened_from_the_disk_is_loaded(self):
+        b = self.browser
+        self.open_from_disk("prep.zkf", saved_game("KARA", "LEVI", 120, -7, 33, 5, 8, 20))
         self.start_bout("X", "Y")
         self.load("prep")
         b.wait_text("4.EXIT")
         self.assertIn("KARA  IS THE WINNER!", b.screen())
         self.assertIn("   HP : 120", self.rows())
         self.assertIn("   EP : 33", self.rows())
+
+
+    def test_the_error_screen_ends_the_game_and_the_page_offers_a_new_start(self):
+        b = self.browser
+        # A stored length of 0x4241 (the letters "AB") is more than a record holds.
+        self.open_from_disk("text.zkf", b"ABCDEFGH\n")
+        b.wait_text("GAME MENU")
+        b.keys("2")
+        b.wait_text("FILE NAME:")
+        b.type_line("text")
+        b.wait_text("ERROR CODE:  59")
+        self.assertTrue(self.page_state("document.getElementById('ended').hidden"))
+        b.keys(" ")
+        b.wait_for(lambda: self.page_state("!document.getElementById('ended').hidden"),
+                   "the page to offer a new start")
+        self.assertEqual(self.page_state("document.getElementById('ended-text').textContent"),
+                         "The game has ended after an error.")
+        b.driver.find_element("id", "restart").click()
+        b.wait_text("GAME MENU")
 
 
 if __name__ == "__main__":
