@@ -8,10 +8,14 @@ import os
 import statistics
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "tests", "web"))
-from browser import SITE, Browser, Keys, Server  # noqa: E402
+from browser import ROOT, SITE, Browser, Keys, Server  # noqa: E402
+from terminal_game import TerminalGame  # noqa: E402
+
+TERMINAL_GAME = os.environ.get("ZK_TERMINAL_GAME", os.path.join(ROOT, "build", "src", "zarnkevot"))
 
 
 def frames_between(browser, start, end):
@@ -25,6 +29,47 @@ def now(browser):
 
 def intervals(times):
     return [b - a for a, b in zip(times, times[1:])]
+
+
+def terminal_pace():
+    """The same figures of the terminal build in a pseudo-terminal, from the times its
+    frames are read: key to screen, action frame, delay unit."""
+    directory = tempfile.mkdtemp(prefix="zk-terminal-pace-")
+    game = TerminalGame(TERMINAL_GAME, directory)
+    try:
+        at = game.wait_text("GAME MENU", 0)
+        game.send("1")
+        for name in ("ALICE", "BOB"):
+            at = game.wait_text("NAME:", at)
+            game.send(name + "\r")
+        at = game.wait_text("(Y/N):", at)
+        game.send("Y\r")
+        at = game.wait_text("Press 'P'", at)
+        game.pump(0.5)
+        keys = []
+        for key in ["d", "4"] * 5:
+            count = len(game.arrivals)
+            sent = time.monotonic()
+            game.send(key)
+            while len(game.arrivals) == count:
+                game.pump(1)
+            keys.append((game.arrivals[count] - sent) * 1000)
+            game.pump(0.3)
+
+        def frames_after(key, seconds):
+            count = len(game.arrivals)
+            game.send(key)
+            end = time.monotonic() + seconds
+            while time.monotonic() < end:
+                game.pump(0.05)
+            return [t * 1000 for t in game.arrivals[count:]]
+
+        quan = frames_after("s", 3)
+        beam = frames_after("x", 4)
+        return (statistics.median(keys), statistics.median(intervals(quan[1:5])),
+                statistics.median(intervals(beam)) / 0.8)
+    finally:
+        game.stop()
 
 
 def main():
@@ -79,6 +124,12 @@ def main():
           f"{max(key_ms):.1f} ms at most ({len(key_ms)} keys)")
     print(f"  action frame           {frame_ms:8.1f} ms (QUAN frames {len(quan)})")
     print(f"  delay unit             {unit_ms:8.1f} ms (median beam step / 0.8)")
+    if os.access(TERMINAL_GAME, os.X_OK):
+        key_t, frame_t, unit_t = terminal_pace()
+        print("The terminal build in a pseudo-terminal, measured the same way")
+        print(f"  key to screen          {key_t:8.1f} ms median")
+        print(f"  action frame           {frame_t:8.1f} ms   page / terminal {frame_ms / frame_t:.2f}")
+        print(f"  delay unit             {unit_t:8.1f} ms   page / terminal {unit_ms / unit_t:.2f}")
     print("Built files")
     total = 0
     for name in sorted(os.listdir(SITE)):

@@ -25,6 +25,7 @@ class TerminalGame:
         os.close(slave)
         self.master = master
         self.shown = b""
+        self.arrivals = []  # when each read came, for the pace figures
 
     def pump(self, seconds):
         ready, _, _ = select.select([self.master], [], [], seconds)
@@ -33,6 +34,8 @@ class TerminalGame:
                 data = os.read(self.master, 65536)
             except OSError:
                 data = b""
+            if data:
+                self.arrivals.append(time.monotonic())
             # The renderer moves over unchanged cells, blanks included: text is kept without
             # spaces, and searched for so.
             self.shown += ESCAPES.sub(b"", data).replace(b" ", b"")
