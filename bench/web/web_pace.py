@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from browser import ROOT, SITE, Browser, Keys, Server  # noqa: E402
 from terminal_game import TerminalGame  # noqa: E402
 
+QUANS = 5  # for the action frame
 TERMINAL_GAME = os.environ.get("ZK_TERMINAL_GAME", os.path.join(ROOT, "build", "src", "zarnkevot"))
 
 
@@ -64,9 +65,11 @@ def terminal_pace():
                 game.pump(0.05)
             return [t * 1000 for t in game.arrivals[count:]]
 
-        quan = frames_after("s", 3)
+        quan = []
+        for key in ["s"] * QUANS:
+            quan += intervals(frames_after(key, 1.5)[1:5])
         beam = frames_after("x", 4)
-        return (statistics.median(keys), statistics.median(intervals(quan[1:5])),
+        return (statistics.median(keys), statistics.median(quan),
                 statistics.median(intervals(beam)) / 0.8)
     finally:
         game.stop()
@@ -98,13 +101,15 @@ def main():
                 "return zkPage.figures.keyToScreen.length") > count, "the step")
         key_ms = browser.driver.execute_script("return zkPage.figures.keyToScreen")
 
-        # An action frame: QUAN shows one frame per action frame.
-        start = now(browser)
-        browser.keys("s")
-        browser.wait_for(lambda: "☻" in browser.screen() or "/" in browser.screen(), "QUAN")
-        browser.wait_for(lambda: now(browser) - start > 3000, "the QUAN to end", 30)
-        quan = frames_between(browser, start, now(browser))
-        frame_ms = statistics.median(intervals(quan[1:5]))
+        # An action frame: player 1's QUAN shows one frame per action frame.
+        quan = []
+        for key in ["s"] * QUANS:
+            start = now(browser)
+            browser.keys(key)
+            browser.wait_for(lambda: now(browser) - start > 1500, "the QUAN to end", 30)
+            shown = frames_between(browser, start, now(browser))
+            quan += intervals(shown[1:5])
+        frame_ms = statistics.median(quan)
 
         # A delay unit: each step of player 1's DA JUE beam is 0.3 + 0.5 units while player 2
         # stands at column 25 or further right, as after the five steps above.
@@ -122,7 +127,7 @@ def main():
     print(f"  page load to title     {title_ms:8.1f} ms")
     print(f"  key to screen          {statistics.median(key_ms):8.1f} ms median, "
           f"{max(key_ms):.1f} ms at most ({len(key_ms)} keys)")
-    print(f"  action frame           {frame_ms:8.1f} ms (QUAN frames {len(quan)})")
+    print(f"  action frame           {frame_ms:8.1f} ms (median of {len(quan)} QUAN frames)")
     print(f"  delay unit             {unit_ms:8.1f} ms (median beam step / 0.8)")
     if os.access(TERMINAL_GAME, os.X_OK):
         key_t, frame_t, unit_t = terminal_pace()
