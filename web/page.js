@@ -12,6 +12,13 @@ const palette = [
   "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
 ];
 
+// Colour 0 is the display's one background setting, wherever it is used: a character in
+// colour 0, or the exclusive-or of the edit mark with a character of its own colour, shows
+// in the background colour.
+function colourOf(frame, index) {
+  return palette[index === 0 && frame.mode !== 2 ? frame.background : index];
+}
+
 const page = {
   keyRing: null,       // Int32Array view of the key ring, from word 0
   frameWords: null,    // Int32Array view of the published frame
@@ -149,7 +156,7 @@ function drawFrame() {
   if (!frame) return;
   const canvas = $("canvas");
   const ctx = canvas.getContext("2d");
-  const background = palette[frame.mode === 2 ? 0 : frame.background];
+  const background = colourOf(frame, 0);
   document.body.style.background = background;
   ctx.fillStyle = background;
   ctx.fillRect(0, 0, canvas.width, canvas.height);
@@ -170,7 +177,7 @@ function drawFrame() {
       const i = 2 * (r * frame.width + c);
       const attr = frame.cells[i + 1];
       if (attr & 0x80) continue;
-      ctx.fillStyle = palette[attr & 15];
+      ctx.fillStyle = colourOf(frame, attr & 15);
       drawGlyph(ctx, frame.cells[i], xs[c], ys[r], xs[c + 1] - xs[c], ys[r + 1] - ys[r]);
     }
   }
@@ -191,11 +198,11 @@ function drawMark(ctx, frame, xs, ys) {
   ctx.beginPath();
   ctx.rect(x, top, w, y + h - top);
   ctx.clip();
-  ctx.fillStyle = palette[mark.cellColor];
+  ctx.fillStyle = colourOf(frame, mark.cellColor);
   ctx.fillRect(x, y, w, h);
   const i = 2 * ((mark.row - 1) * frame.width + (mark.column - 1));
   if (!(frame.cells[i + 1] & 0x80)) {
-    ctx.fillStyle = palette[mark.glyphColor];
+    ctx.fillStyle = colourOf(frame, mark.glyphColor);
     drawGlyph(ctx, frame.cells[i], x, y, w, h);
   }
   ctx.restore();
