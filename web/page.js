@@ -71,6 +71,7 @@ function showFrame() {
   writeScreenText(frame);
   if (page.figures.lastKeyAt) {
     page.figures.keyToScreen.push(performance.now() - page.figures.lastKeyAt);
+    if (page.figures.keyToScreen.length > 4000) page.figures.keyToScreen.splice(0, 2000);
     page.figures.lastKeyAt = 0;
   }
 }
