@@ -47,7 +47,9 @@ function copyFrame() {
     const height = w[4];
     const frame = {
       mode: w[2], width, height, background: w[5],
-      mark: { shape: w[6], row: w[7], column: w[8], glyphColor: w[9], cellColor: w[10] },
+      mark: {
+        shape: w[6], row: w[7], column: w[8], glyphColor: w[9], cellColor: w[10], glyph: w[11],
+      },
       cells: page.frameBytes.slice(0, 2 * width * height),
     };
     if (Atomics.load(w, 0) === before) return frame;
@@ -185,8 +187,8 @@ function drawFrame() {
   drawMark(ctx, frame, xs, ys);
 }
 
-// The edit mark, resolved by the engine: the marked part of its cell (all of it, or the
-// lower half in insert mode) in the mark's colour, the character there in the exclusive-or.
+// The edit mark's cell, resolved by the engine: the cell in one colour, the character there
+// in another, and in insert mode over a character an underline (the PC's lowest pixel rows).
 function drawMark(ctx, frame, xs, ys) {
   const mark = frame.mark;
   if (!mark.shape) return;
@@ -194,19 +196,14 @@ function drawMark(ctx, frame, xs, ys) {
   const y = ys[mark.row - 1];
   const w = xs[mark.column] - x;
   const h = ys[mark.row] - y;
-  const top = mark.shape === 2 ? y + h / 2 : y;
-  ctx.save();
-  ctx.beginPath();
-  ctx.rect(x, top, w, y + h - top);
-  ctx.clip();
   ctx.fillStyle = colourOf(frame, mark.cellColor);
   ctx.fillRect(x, y, w, h);
-  const i = 2 * ((mark.row - 1) * frame.width + (mark.column - 1));
-  if (!(frame.cells[i + 1] & 0x80)) {
-    ctx.fillStyle = colourOf(frame, mark.glyphColor);
-    drawGlyph(ctx, frame.cells[i], x, y, w, h);
+  ctx.fillStyle = colourOf(frame, mark.glyphColor);
+  drawGlyph(ctx, mark.glyph, x, y, w, h);
+  if (mark.shape === 2) {
+    const line = Math.max(1, Math.round(h / 8));
+    ctx.fillRect(x, y + h - line, w, line);
   }
-  ctx.restore();
 }
 
 // ---- keys ----
@@ -384,8 +381,8 @@ var Module = {
   zkAttach(ring, frame) {
     const buffer = Module.HEAP8.buffer;
     page.keyRing = new Int32Array(buffer, ring, 2 + 256);
-    page.frameWords = new Int32Array(buffer, frame, 11);
-    page.frameBytes = new Uint8Array(buffer, frame + 44, 2 * 80 * 30);
+    page.frameWords = new Int32Array(buffer, frame, 12);
+    page.frameBytes = new Uint8Array(buffer, frame + 48, 2 * 80 * 30);
     $("status").textContent = "";
   },
   zkFrameReady() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "console/cell_look.h"
+
 namespace zk {
 
 namespace {
@@ -28,14 +30,13 @@ void encodeMark(const DisplayImage& image, WebFrame& frame) {
     if (mark.row < 1 || mark.row > image.height || mark.column < 1 || mark.column > image.width) {
         return;  // the pending column: nothing of the mark is on the grid
     }
-    const auto at = static_cast<std::size_t>((mark.row - 1) * image.width + (mark.column - 1));
-    const Cell& under = (*image.cells)[at];
-    const uint8_t c = mark.color & 15u;
-    frame.markShape = mark.insertMode ? 2 : 1;
+    const CellLook look = cellLook(image, mark.row - 1, mark.column - 1, true);
+    frame.markShape = look.underline ? 2 : 1;
     frame.markRow = mark.row;
     frame.markColumn = mark.column;
-    frame.markGlyphColor = under.blank ? c : ((under.color & 15u) ^ c);
-    frame.markCellColor = c;
+    frame.markGlyphColor = look.fg;
+    frame.markCellColor = look.bg;
+    frame.markGlyph = look.ch;
 }
 
 }  // namespace

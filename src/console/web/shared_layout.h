@@ -41,11 +41,11 @@ struct WebKeyRing {
 //           posts one only when it sets this from 0; the page sets it to 0 before it reads.
 //   word 2  mode (1 GameMode 40 x 25, 2 HelpMode 80 x 30, 0 nothing shown yet)
 //   word 3  width, word 4 height, word 5 background colour (0 to 15)
-//   word 6  the edit mark: 0 none, 1 a full block, 2 a lower half block
+//   word 6  the edit mark: 0 none, 1 its cell as words 9 to 11 say, 2 the same underlined
 //   word 7  its row, word 8 its column (from 1)
-//   word 9  the colour of the character under the mark, word 10 the colour of the rest of the
-//           marked part of the cell: the exclusive-or of the mark with what is there
-//   byte 44 + 2 i, 44 + 2 i + 1: cell i (row-major): its character code, and its colour with
+//   word 9  the colour of the marked cell's character, word 10 the colour of the cell, word 11
+//           the character drawn there (the exclusive-or of the mark with what is under it)
+//   byte 48 + 2 i, 48 + 2 i + 1: cell i (row-major): its character code, and its colour with
 //           bit 7 set for a blank cell
 struct WebFrame {
     static constexpr std::size_t maxCells = 80 * 30;
@@ -61,6 +61,7 @@ struct WebFrame {
     int32_t markColumn = 0;
     int32_t markGlyphColor = 0;
     int32_t markCellColor = 0;
+    int32_t markGlyph = 0;
     std::array<uint8_t, 2 * maxCells> cells{};
 };
 
@@ -74,7 +75,7 @@ static_assert(offsetof(WebKeyRing, entries) == 8);
 static_assert(sizeof(WebKeyRing) == 8 + 4 * WebKeyRing::size);
 static_assert(offsetof(WebFrame, sequence) == 0 && offsetof(WebFrame, notice) == 4);
 static_assert(offsetof(WebFrame, mode) == 8 && offsetof(WebFrame, background) == 20);
-static_assert(offsetof(WebFrame, markShape) == 24 && offsetof(WebFrame, markCellColor) == 40);
-static_assert(offsetof(WebFrame, cells) == 44);
+static_assert(offsetof(WebFrame, markShape) == 24 && offsetof(WebFrame, markGlyph) == 44);
+static_assert(offsetof(WebFrame, cells) == 48);
 
 }  // namespace zk
