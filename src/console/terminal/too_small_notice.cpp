@@ -7,6 +7,21 @@ namespace zk {
 
 namespace {
 
+// Ends the line so far and begins the next with word, which, when longer than a line, is cut
+// across lines of its own first.
+void startLine(std::vector<std::string>& lines, std::string& line, std::string_view word,
+               std::size_t width) {
+    if (!line.empty()) {
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    while (word.size() > width) {
+        lines.emplace_back(word.substr(0, width));
+        word.remove_prefix(width);
+    }
+    line = word;
+}
+
 // Breaks text into lines of at most columns characters at its spaces; a word longer than a
 // line is cut across lines.
 std::vector<std::string> wrapped(std::string_view text, int columns) {
@@ -16,22 +31,14 @@ std::vector<std::string> wrapped(std::string_view text, int columns) {
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t space = std::min(text.find(' ', at), text.size());
-        std::string_view word = text.substr(at, space - at);
+        const std::string_view word = text.substr(at, space - at);
         at = space + 1;
         if (!line.empty() && line.size() + 1 + word.size() <= width) {
             line += ' ';
             line += word;
             continue;
         }
-        if (!line.empty()) {
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-        while (word.size() > width) {
-            lines.emplace_back(word.substr(0, width));
-            word.remove_prefix(width);
-        }
-        line = word;
+        startLine(lines, line, word, width);
     }
     if (!line.empty()) {
         lines.push_back(std::move(line));
