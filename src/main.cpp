@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +11,11 @@
 #include "program_options.h"
 #include "screens/screen_loop.h"
 
-// The game ends with status 0; a usage error, or a recording that cannot be created, with 2
-// before the terminal is touched.
-int main(int argc, char** argv) {
-    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const zk::ProgramOptions options = zk::parseArguments(arguments);
+namespace {
+
+// Help, the version and usage errors are answered without a terminal: the status to end with,
+// or nothing when the game is to be played.
+std::optional<int> answerWithoutPlaying(const zk::ProgramOptions& options) {
     switch (options.action) {
         case zk::ProgramAction::Help:
             std::fputs(zk::helpText().c_str(), stdout);
@@ -28,39 +29,74 @@ int main(int argc, char** argv) {
         case zk::ProgramAction::Play:
             break;
     }
-    std::unique_ptr<zk::SessionRecorder> recorder;  // outlives the terminal that writes to it
-    if (!options.recordPath.empty()) {
-        std::string error;
-        recorder = zk::SessionRecorder::create(options.recordPath, error);
-        if (!recorder) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
-    }
+    return std::nullopt;
+}
 
-    std::unique_ptr<zk::TerminalPlatform> terminal;
+// The recording asked for, if any; false, said on standard error, when it cannot be created.
+bool openRecording(const std::string& path, std::unique_ptr<zk::SessionRecorder>& recorder) {
+    if (path.empty()) {
+        return true;
+    }
+    std::string error;
+    recorder = zk::SessionRecorder::create(path, error);
+    if (!recorder) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+struct Outcome {
     zk::ProgramEnd end = zk::ProgramEnd::Finished;
     std::string escaped;  // what escaped the game, told after the terminal is back
+};
+
+// Plays the game on the terminal and gives the terminal back however the game ends. The
+// caller keeps the terminal until it has told the outcome.
+Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorder* recorder) {
+    Outcome outcome;
     try {
-        terminal = zk::openTerminal({.recorder = recorder.get()});
+        terminal = zk::openTerminal({.recorder = recorder});
         if (!terminal) {
-            return 0;  // not a terminal: openTerminal has said so on standard error
+            return outcome;  // not a terminal: openTerminal has said so on standard error
         }
-        end = zk::runProgram(*terminal);
+        outcome.end = zk::runProgram(*terminal);
     } catch (const std::exception& failure) {
-        escaped = failure.what();
+        outcome.escaped = failure.what();
     } catch (...) {
-        escaped = "unknown failure";
+        outcome.escaped = "unknown failure";
     }
     if (terminal) {
         terminal->restore();
     }
-    if (end == zk::ProgramEnd::Break) {
+    return outcome;
+}
+
+void tellOutcome(const Outcome& outcome) {
+    if (outcome.end == zk::ProgramEnd::Break) {
         // The game's own "*Break*" vanished with the alternate screen; say it where it stays.
         std::fputs("*Break*\n", stdout);
     }
-    if (!escaped.empty()) {
-        std::fprintf(stderr, "zarnkevot: %s\n", escaped.c_str());
+    if (!outcome.escaped.empty()) {
+        std::fprintf(stderr, "zarnkevot: %s\n", outcome.escaped.c_str());
     }
+}
+
+}  // namespace
+
+// The game ends with status 0; a usage error, or a recording that cannot be created, with 2
+// before the terminal is touched.
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const zk::ProgramOptions options = zk::parseArguments(arguments);
+    if (const std::optional<int> status = answerWithoutPlaying(options)) {
+        return *status;
+    }
+    std::unique_ptr<zk::SessionRecorder> recorder;  // outlives the terminal that writes to it
+    if (!openRecording(options.recordPath, recorder)) {
+        return 2;
+    }
+    std::unique_ptr<zk::TerminalPlatform> terminal;
+    tellOutcome(play(terminal, recorder.get()));
     return 0;
 }
