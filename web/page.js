@@ -27,6 +27,7 @@ const page = {
   ended: false,
   syncing: false,
   syncAgain: false,
+  syncRetried: false,  // the last sync failed and this one tries again
   synced: true,        // the storage holds everything the game wrote
   // For the pace figures: when frames came (ms since the page began to load) and how long
   // a key took to show.
@@ -233,7 +234,10 @@ function onKeyDown(event) {
 // ---- saved games ----
 
 // Writes what the game changed into the browser's storage. One sync at a time; a change
-// during one asks for another.
+// during one asks for another. A save writes a journal beside its file and removes it, so a
+// sync can find a file gone that its walk had listed: that sync fails, and the next one,
+// which sees the folder as it is now, decides. Loss is reported only when a sync fails with
+// nothing changed since it began and the retry fails as well.
 function syncSaves() {
   page.synced = false;
   if (page.syncing) {
@@ -243,13 +247,18 @@ function syncSaves() {
   page.syncing = true;
   Module.FS.syncfs(false, (error) => {
     page.syncing = false;
-    if (error) showSaveMessage(`The browser did not keep the saved games (${error}).`);
-    if (page.syncAgain) {
-      page.syncAgain = false;
+    const changed = page.syncAgain;
+    page.syncAgain = false;
+    if (error && !changed && page.syncRetried) {
+      showSaveMessage(`The browser did not keep the saved games (${error}).`, "lost");
+    }
+    page.syncRetried = Boolean(error) && !changed && !page.syncRetried;
+    if (changed || page.syncRetried) {
       syncSaves();
       return;
     }
     page.synced = !error;
+    if (!error) clearSaveMessage("lost");
     listSaves();
   });
 }
@@ -337,14 +346,32 @@ async function openSaveFromDisk(event) {
   showSaveMessage(`${name} is ready to load.`);
 }
 
-function showSaveMessage(text) {
-  $("save-message").textContent = text;
+// A note about the saved games fades after a while, gives way to the next one and goes when
+// the game ends; a failure of the storage stays, the loss of saves until a sync mends it.
+function showSaveMessage(text, kind = "note") {
+  const message = $("save-message");
+  clearTimeout(page.messageTimer);
+  message.textContent = text;
+  message.dataset.kind = kind;
+  if (kind === "note") page.messageTimer = setTimeout(() => clearSaveMessage("note"), 8000);
+}
+
+function clearSaveMessage(kind) {
+  const message = $("save-message");
+  if (kind && message.dataset.kind !== kind) return;
+  clearTimeout(page.messageTimer);
+  message.textContent = "";
+  delete message.dataset.kind;
 }
 
 // ---- ends ----
 
+// The first end is the one to tell: what follows it (the runtime winding down, a page
+// that never could start the engine) says less.
 function showEnd(text) {
+  if (page.ended) return;
   page.ended = true;
+  clearSaveMessage("note");
   $("status").textContent = "";
   $("ended-text").textContent = text;
   $("ended").hidden = false;
@@ -371,7 +398,7 @@ var Module = {
     FS.chdir(saveFolder);
     Module.addRunDependency("saved-games");
     FS.syncfs(true, (error) => {
-      if (error) showSaveMessage(`The browser's storage could not be read (${error}).`);
+      if (error) showSaveMessage(`The browser's storage could not be read (${error}).`, "unread");
       watchFileSystem(FS);
       listSaves();
       $("open-save").disabled = false;
@@ -421,6 +448,8 @@ function onPageFault(event) {
 }
 
 if (!window.crossOriginIsolated) {
+  // The engine cannot start here; its fault for want of shared memory would hide why.
+  page.ended = true;
   $("status").textContent =
     "This page needs to be served with the headers Cross-Origin-Opener-Policy: same-origin " +
     "and Cross-Origin-Embedder-Policy: require-corp (scripts/web.sh does that).";

@@ -1,14 +1,17 @@
 """The game in a real browser: the built page in headless Chromium, driven by its keys and
 read through the element that holds the screen's text."""
 
+import functools
+import http.server
 import os
 import re
 import shutil
 import struct
 import tempfile
+import threading
 import unittest
 
-from browser import Browser, Keys, ROOT, Server, TIMEOUT
+from browser import Browser, Keys, ROOT, SITE, Server, TIMEOUT
 from terminal_game import TerminalGame
 
 TERMINAL_GAME = os.environ.get("ZK_TERMINAL_GAME", os.path.join(ROOT, "build", "src", "zarnkevot"))
@@ -265,6 +268,29 @@ class PageTest(unittest.TestCase):
         self.assertIn("   EP : 33", self.rows())
 
 
+    def test_saves_in_a_row_are_kept_without_a_word_of_loss(self):
+        b = self.browser
+        # Every note the sidebar shows, however briefly.
+        self.page_state("""(() => {
+            window.zkNotes = [];
+            const message = document.getElementById('save-message');
+            new MutationObserver(() => zkNotes.push(message.textContent))
+                .observe(message, { childList: true, characterData: true, subtree: true });
+        })()""")
+        self.start_bout("ADA", "BOB")
+        names = [f"t{i}" for i in range(4)]
+        for name in names:
+            self.save_as(name)
+        listed = "[...document.querySelectorAll('#save-list .name')].map(e => e.textContent)"
+        self.assertEqual([n for n in self.page_state("zkNotes") if "did not keep" in n], [])
+        b.driver.refresh()
+        b.wait_text("GAME MENU")
+        b.wait_for(lambda: self.page_state(listed), "the kept saves to be listed")
+        for name in names:
+            self.assertIn(f"{name.upper()}.ZKF", self.page_state(listed))
+        self.start_bout("CY", "DI")
+        self.load("t3")
+
     def test_the_error_screen_ends_the_game_and_the_page_offers_a_new_start(self):
         b = self.browser
         # A stored length of 0x4241 (the letters "AB") is more than a record holds.
@@ -282,6 +308,39 @@ class PageTest(unittest.TestCase):
                          "The game has ended after an error.")
         b.driver.find_element("id", "restart").click()
         b.wait_text("GAME MENU")
+
+
+class UnisolatedPageTest(unittest.TestCase):
+    """Served without the isolation headers, the page says which headers it needs."""
+
+    def test_the_page_names_the_missing_headers(self):
+        handler = functools.partial(QuietHandler, directory=SITE)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        b = Browser(downloads)
+        self.addCleanup(b.quit)
+        # The engine's failure to start, recorded as it happens.
+        b.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.zkFaults = [];
+            addEventListener('error', (e) => zkFaults.push(String(e.message)));"""})
+        b.driver.get(f"http://127.0.0.1:{server.server_address[1]}/")
+        state = "return [document.getElementById('status').textContent, " \
+            "document.getElementById('ended').hidden, zkFaults.length]"
+        status, ended_hidden, _ = b.wait_for(
+            lambda: (lambda s: s if s[2] else None)(b.driver.execute_script(state)),
+            "the engine to fail for want of shared memory")
+        self.assertIn("Cross-Origin-Opener-Policy: same-origin", status)
+        self.assertIn("Cross-Origin-Embedder-Policy: require-corp", status)
+        self.assertTrue(ended_hidden, "the page offers a new start that cannot work")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, format, *args):
+        pass
 
 
 if __name__ == "__main__":
