@@ -266,6 +266,9 @@ class PageTest(unittest.TestCase):
         self.assertIn("KARA  IS THE WINNER!", b.screen())
         self.assertIn("   HP : 120", self.rows())
         self.assertIn("   EP : 33", self.rows())
+        # The note about the opened file does not outlive the game it was for.
+        b.wait_for(lambda: self.page_state(
+            "document.getElementById('save-message').textContent === ''"), "the note to go")
 
 
     def test_saves_in_a_row_are_kept_without_a_word_of_loss(self):
