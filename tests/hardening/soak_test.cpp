@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "support/saved_game_directory.h"
 #include "screens/screen_loop.h"
+#include "support/saved_game_directory.h"
 #include "support/screen_dump.h"
 #include "support/scripted_platform.h"
 
