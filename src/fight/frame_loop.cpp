@@ -1,19 +1,23 @@
 #include "fight/frame_loop.h"
 
+#include <array>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "fight/bout.h"
 #include "fight/bout_screen.h"
 #include "fight/key_commands.h"
-#include "fight/pieces.h"
+#include "fight/move_tables.h"
 #include "fight/speed.h"
 
 namespace zk {
 
 namespace {
 
-constexpr auto nl = Separator::Newline;
+// The standing figures: the moves' own head, waist and legs, each fighter's arms.
+constexpr std::array idleFigure1{head, at(17, -2, "/-|-/", nl), waist, legs};
+constexpr std::array idleFigure2{head, at(17, -2, "\\-|-\\ ", nl), waist, legs};
 
 bool acting(const Fighter& fighter) {
     return fighter.action != Action::None;
@@ -82,7 +86,8 @@ void stepFighter(Game& game, Player player, const MoveSet& moves) {
 // Polls from `poll` up to `end` with `spins` spins each; returns the first that sees a key,
 // or `end`. Kept out of line, so that both runs of a frame's polls go through this one copy
 // of the loop and a poll costs the same wherever the compiler would have laid out two.
-[[gnu::noinline]] uint64_t pollUntilKey(const KeyQueue& keys, uint64_t poll, uint64_t end, uint64_t spins) {
+[[gnu::noinline]] uint64_t pollUntilKey(const KeyQueue& keys, uint64_t poll, uint64_t end,
+                                        uint64_t spins) {
     for (; poll < end; ++poll) {
         spin(spins);
         if (!keys.empty()) {
@@ -190,13 +195,10 @@ void stepActions(Game& game) {
 }
 
 void drawIdleFigure(Game& game, Player player) {
-    Console& c = game.console;
-    const int x = fighterOf(game, player).column;
-    setColor(c, 9);
-    piece(c, 16, x, headNormal, nl);
-    piece(c, 17, x - 2, player == Player::One ? "/-|-/" : "\\-|-\\ ", nl);
-    piece(c, 18, x, "|", nl);
-    piece(c, 19, x - 1, "/ \\", nl);
+    setColor(game.console, 9);
+    const std::span<const Piece> figure =
+        player == Player::One ? std::span<const Piece>(idleFigure1) : idleFigure2;
+    drawPieces(game.console, fighterOf(game, player).column, figure);
 }
 
 BoutEnd runFrameLoop(Game& game) {
