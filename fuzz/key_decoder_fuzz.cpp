@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/key_codes.h"
-#include "console/terminal/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 #include "fuzz_input.h"
 
 namespace zk {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal/renderer.h"
+#include "platform/terminal/renderer.h"
 #include "fuzz_input.h"
 #include "memory_files.h"
 #include "screens/screen_loop.h"

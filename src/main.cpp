@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/session_recorder.h"
-#include "console/terminal/terminal_platform.h"
+#include "platform/terminal/session_recorder.h"
+#include "platform/terminal/terminal_platform.h"
 #include "program_options.h"
 #include "screens/screen_loop.h"
 

@@ -1,7 +1,7 @@
 #include <exception>
 #include <memory>
 
-#include "console/web/web_platform.h"
+#include "platform/web/web_platform.h"
 #include "screens/screen_loop.h"
 
 // The browser's entry: the same program as main.cpp on the web platform. The page has made

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/terminal/system_clock.h"
+#include "platform/terminal/system_clock.h"
 #include "fight/frame_loop.h"
 #include "fight/game.h"
 #include "fight/pace.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "console/terminal/glyphs.h"
+#include "platform/terminal/glyphs.h"
 
 namespace zk {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "console/terminal/renderer.h"
+#include "platform/terminal/renderer.h"
 
 namespace zk {
 

@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "bench/terminal/recorded_bout.h"
-#include "console/terminal/glyphs.h"
-#include "console/terminal/renderer.h"
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/renderer.h"
 
 // Last: curses defines macros with common names.
 #include <curses.h>

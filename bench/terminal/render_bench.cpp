@@ -11,7 +11,7 @@
 
 #include "bench/terminal/fewest_bytes.h"
 #include "bench/terminal/recorded_bout.h"
-#include "console/terminal/renderer.h"
+#include "platform/terminal/renderer.h"
 
 namespace zk {
 namespace {

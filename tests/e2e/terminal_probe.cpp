@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/errors.h"
-#include "console/terminal/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 namespace {
 

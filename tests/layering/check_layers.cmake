@@ -1,15 +1,24 @@
-# Fails when a subsystem includes a header of a subsystem above it: data flows one way,
-# console <- terminal; console <- fight <- savegame <- screens <- main. Only main reaches the
-# terminal: everything else sees the machine through the console's platform seam.
+# Fails when a file includes a header it may not: data flows one way,
+# console <- fight <- savegame <- screens <- the entries, and each platform (platform/terminal,
+# platform/web) sees only the console's seam and is seen only by its own entry (main.cpp for
+# the terminal, web_main.cpp for the browser) and its own files. Every folder under src/ is
+# read, however deep; a folder the list below does not name fails too, so the list stays the
+# map of the tree that docs/architecture.md draws.
 # Fails too on a cycle of includes between modules (a header and its source file are one
 # module): files that need each other cannot be read, built or replaced one at a time.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed_console "console/")
-set(allowed_terminal "console/")
 set(allowed_fight "console/|fight/")
 set(allowed_savegame "console/|fight/|savegame/")
 set(allowed_screens "console/|fight/|savegame/|screens/")
+set(allowed_platform/terminal "console/|platform/terminal/")
+set(allowed_platform/web "console/|platform/web/")
+set(allowed_program_options "program_options")
+set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|program_options")
+set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/")
+set(layers console fight savegame screens platform/terminal platform/web program_options main
+    web_main)
 
 # The module a file belongs to: its path under SOURCE_DIR without the extension.
 function(module_of path out)
@@ -18,38 +27,50 @@ function(module_of path out)
     set(${out} "${module}" PARENT_SCOPE)
 endfunction()
 
-set(failures "")
-set(modules "")
-foreach(layer console terminal fight savegame screens)
-    if(layer STREQUAL "terminal")
-        file(GLOB_RECURSE sources "${SOURCE_DIR}/console/terminal/*.h" "${SOURCE_DIR}/console/terminal/*.cpp")
-    elseif(layer STREQUAL "console")
-        file(GLOB sources "${SOURCE_DIR}/console/*.h" "${SOURCE_DIR}/console/*.cpp")
+# The layer of a module: a platform's folder, else its top folder, else (a file at the top)
+# its own name.
+function(layer_of module out)
+    if(module MATCHES "^(platform/[^/]+)/")
+        set(layer "${CMAKE_MATCH_1}")
+    elseif(module MATCHES "^([^/]+)/")
+        set(layer "${CMAKE_MATCH_1}")
     else()
-        file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+        set(layer "${module}")
     endif()
-    foreach(source IN LISTS sources)
-        module_of("${source}" from)
-        list(APPEND modules "${from}")
-        file(STRINGS "${source}" includes REGEX "^#include \"")
-        foreach(line IN LISTS includes)
-            string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
-            if(NOT header MATCHES "^(${allowed_${layer}})" OR
-               (NOT layer STREQUAL "terminal" AND header MATCHES "^console/terminal/"))
-                string(APPEND failures "\n  ${source}: ${header}")
-            endif()
-            string(REGEX REPLACE "\\.h$" "" to "${header}")
-            if(EXISTS "${SOURCE_DIR}/${header}" AND NOT to STREQUAL from)
-                list(APPEND "edges_${from}" "${to}")
-            endif()
-        endforeach()
+    set(${out} "${layer}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+set(strangers "")
+set(modules "")
+file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(source IN LISTS sources)
+    module_of("${source}" from)
+    layer_of("${from}" layer)
+    if(NOT layer IN_LIST layers)
+        string(APPEND strangers "\n  ${source}")
+        continue()
+    endif()
+    list(APPEND modules "${from}")
+    file(STRINGS "${source}" includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
+        if(NOT header MATCHES "^(${allowed_${layer}})")
+            string(APPEND failures "\n  ${source}: ${header}")
+        endif()
+        string(REGEX REPLACE "\\.h$" "" to "${header}")
+        if(EXISTS "${SOURCE_DIR}/${header}" AND NOT to STREQUAL from)
+            list(APPEND "edges_${from}" "${to}")
+        endif()
     endforeach()
 endforeach()
 
-if(failures)
-    message(FATAL_ERROR "Includes that point up a layer:${failures}")
+if(strangers)
+    message(FATAL_ERROR "Files in a folder the layer list does not name:${strangers}")
 endif()
-
+if(failures)
+    message(FATAL_ERROR "Includes that point up a layer or into another's platform:${failures}")
+endif()
 # Peel off, again and again, every module that includes no module left or that no module left
 # includes; what stays lies on a cycle (or between two cycles).
 list(REMOVE_DUPLICATES modules)

@@ -1,4 +1,4 @@
-#include "console/terminal/key_reader.h"
+#include "platform/terminal/key_reader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "console/terminal/renderer.h"
+#include "platform/terminal/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/glyphs.h"
+#include "platform/terminal/glyphs.h"
 #include "e2e/virtual_terminal.h"
 
 namespace zk {

@@ -1,4 +1,4 @@
-#include "console/terminal/session_recorder.h"
+#include "platform/terminal/session_recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

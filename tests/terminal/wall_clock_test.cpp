@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "console/terminal/system_clock.h"
+#include "platform/terminal/system_clock.h"
 
 namespace zk {
 namespace {

@@ -1,0 +1,66 @@
+#pragma once
+
+// The reader thread: reads the terminal's bytes, decodes them and fills the key queue, and
+// wakes the game's thread when something happened.
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "console/key_queue.h"
+#include "platform/terminal/key_decoder.h"
+
+namespace zk {
+
+class KeyReader {
+public:
+    // Reads inputFd until it ends; a byte on wakeFd (-1: none) only wakes the waiters, so a
+    // signal handler can reach the game's thread through it. The queue must outlive the reader.
+    KeyReader(int inputFd, int wakeFd, KeyQueue& queue, bool utf8);
+    ~KeyReader();
+    KeyReader(const KeyReader&) = delete;
+    KeyReader& operator=(const KeyReader&) = delete;
+
+    // Blocks until done() holds or the time comes; done is tested on every wake-up.
+    void waitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point until);
+
+    // True once the input has ended (end of file or an error on the terminal).
+    bool inputClosed() const { return closed_.load(std::memory_order_acquire); }
+
+    // The terminal's answers to the startup queries.
+    int kittyFlags() const { return kittyFlags_.load(std::memory_order_acquire); }  // -1 none
+    bool deviceAttributesSeen() const { return attributesSeen_.load(std::memory_order_acquire); }
+
+private:
+    // What one wake-up of the reader thread ended with.
+    enum class Turn : uint8_t { GoOn, Stopped, InputEnded };
+
+    void run();
+    Turn readOnce(std::vector<InputEvent>& events);
+    Turn readInput(std::vector<InputEvent>& events);
+    void drainWakeBytes();
+    void deliver(const std::vector<InputEvent>& events);
+    bool take(const InputEvent& event);  // false when the reader stops first
+    bool pushWhenRoom(Key key);
+    void wakeWaiters();
+
+    int inputFd_;
+    int wakeFd_;
+    int stopPipe_[2] = {-1, -1};
+    KeyQueue& queue_;
+    KeyDecoder decoder_;
+    std::array<char, 4096> buffer_{};  // the reader thread's own
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> closed_{false};
+    std::atomic<int> kittyFlags_{-1};
+    std::atomic<bool> attributesSeen_{false};
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    std::thread thread_;
+};
+
+}  // namespace zk

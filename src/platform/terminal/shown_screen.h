@@ -1,0 +1,49 @@
+#pragma once
+
+// What the renderer knows of the terminal: what it can do and what it shows now.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/cell_look.h"
+#include "platform/terminal/terminal_colors.h"
+
+namespace zk {
+
+// The colours and attributes the terminal draws in now; -1 unknown.
+struct Pen {
+    int fg = -1;
+    int bg = -1;
+    int attributes = -1;  // bit 0 underline, bit 1 reverse video
+};
+
+// Where the terminal's cursor is, as far as the bytes written tell: 1-based, row 0 unknown.
+struct Cursor {
+    int row = 0;
+    int column = 0;
+};
+
+struct TerminalTraits {
+    ColorDepth depth = ColorDepth::Ansi16;
+    bool utf8 = true;
+    // Erases (ECH, EL) fill cells with the current background colour, as xterm and its kin,
+    // the Linux console, tmux and libvterm do; GNU screen does not by default.
+    bool backgroundErase = true;
+};
+
+// The front buffer. A default-made one means "nothing known": the next frame clears the
+// terminal and draws everything.
+struct ShownScreen {
+    int columns = 0;  // terminal size the picture was drawn for
+    int rows = 0;
+    int16_t width = 0;
+    int16_t height = 0;
+    uint8_t background = 0;
+    std::vector<CellLook> cells;  // width * height
+    std::string notice;           // the too-small notice while it shows, lines joined by '\n'
+    Pen pen;
+    Cursor cursor;
+};
+
+}  // namespace zk

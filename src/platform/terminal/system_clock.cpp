@@ -1,0 +1,51 @@
+#include "platform/terminal/system_clock.h"
+
+#include <ctime>
+
+namespace zk {
+
+namespace {
+
+TimeOfDay localTimeOf(time_t second) {
+    tm local{};
+    localtime_r(&second, &local);
+    return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, 0};
+}
+
+int hundredthsOf(const timespec& now) {
+    return static_cast<int>(now.tv_nsec / 10'000'000);
+}
+
+}  // namespace
+
+TimeOfDay readTimeOfDay() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    TimeOfDay time = localTimeOf(now.tv_sec);
+    time.hundredths = hundredthsOf(now);
+    return time;
+}
+
+TimeOfDay readTimeOfDay(LocalTimeCache& cache) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto second = static_cast<int64_t>(now.tv_sec);
+    if (second != cache.second) {
+        cache.local = localTimeOf(now.tv_sec);
+        cache.second = second;
+    }
+    TimeOfDay time = cache.local;
+    time.hundredths = hundredthsOf(now);
+    return time;
+}
+
+uint64_t readTicks() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    // 18.2 ticks per second: 91 ticks every 5 s, counted without overflow.
+    const auto seconds = static_cast<uint64_t>(now.tv_sec);
+    const auto nanos = static_cast<uint64_t>(now.tv_nsec);
+    return (seconds / 5u) * 91u + ((seconds % 5u) * 1'000'000'000u + nanos) * 91u / 5'000'000'000u;
+}
+
+}  // namespace zk

@@ -1,0 +1,41 @@
+#pragma once
+
+// Drawing on the terminal: what it shows, how large it is, and the one write of each frame.
+// Used on the game's thread only; the signal handlers just note resizes and resumes.
+
+#include <vector>
+
+#include "console/platform.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/tty_modes.h"
+
+namespace zk {
+
+// Colours and character set from the environment: NO_COLOR, COLORTERM, TERM, the locale.
+TerminalTraits detectTraits();
+
+class TerminalDisplay {
+public:
+    // The terminal must outlive the display.
+    TerminalDisplay(PreparedTerminal& terminal, TerminalTraits traits);
+
+    // Keeps a copy of the image and draws what changed.
+    void present(const DisplayImage& image);
+    // Acts on the resizes and resumes the signal handlers noted: the size read again and
+    // everything drawn anew.
+    void serviceRequests();
+
+private:
+    void readSize();
+    void writeFrame();
+
+    PreparedTerminal& terminal_;
+    TerminalTraits traits_;
+    int columns_ = 80;
+    int rows_ = 24;
+    ShownScreen shown_;
+    DisplayImage last_;
+    std::vector<Cell> lastCells_;
+};
+
+}  // namespace zk

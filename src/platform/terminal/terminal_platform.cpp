@@ -1,0 +1,135 @@
+#include "platform/terminal/terminal_platform.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "console/errors.h"
+#include "platform/terminal/key_reader.h"
+#include "platform/terminal/keyboard_protocol.h"
+#include "platform/terminal/system_clock.h"
+#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/tty_modes.h"
+
+namespace zk {
+
+namespace {
+
+// The platform put together: the tty's modes, the signal handlers, the key reader with the
+// keyboard protocol, the display, and the clock.
+class RealTerminal final : public TerminalPlatform {
+public:
+    RealTerminal(const termios& saved, TerminalTraits traits, const TerminalOptions& options)
+        : display_(prepared_, traits) {
+        prepared_.recorder = options.recorder;
+        prepared_.saved = saved;
+        prepared_.raw = rawModes(saved);
+        if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            wakePipe_[0] = wakePipe_[1] = -1;
+        }
+        prepared_.wakeWrite = wakePipe_[1];
+
+        handlers_ = installSignalHandlers(prepared_);
+        take(prepared_);
+        try {
+            reader_.emplace(prepared_.inFd, wakePipe_[0], queue_, traits.utf8);
+        } catch (...) {
+            // No destructor runs for a half-made platform: give everything back here.
+            shutDown();
+            throw;
+        }
+        negotiateKeyboardProtocol(prepared_, *reader_);
+    }
+
+    ~RealTerminal() override { shutDown(); }
+
+    void restore() override { release(prepared_); }
+
+    bool supportsMode(ScreenMode mode) override { return mode != ScreenMode::Startup; }
+
+    void present(const DisplayImage& image) override {
+        pushKeyboardProtocolIfAnswered(prepared_, *reader_);
+        display_.present(image);
+    }
+
+    void bell() override {
+        if (prepared_.state.load() == Taken) {
+            writeAll(prepared_, "\a");
+        }
+    }
+
+    KeyQueue& keyQueue() override { return queue_; }
+    TimeOfDay timeOfDay() override { return readTimeOfDay(clock_); }
+    uint64_t ticks() override { return readTicks(); }
+
+    void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override {
+        for (;;) {
+            pushKeyboardProtocolIfAnswered(prepared_, *reader_);
+            display_.serviceRequests();
+            if (queue_.keyDowns() != seenKeyDowns) {
+                return;
+            }
+            if (reader_->inputClosed()) {
+                throw InputClosed{};
+            }
+            const uint64_t now = readTicks();
+            if (now >= deadlineTick) {
+                return;
+            }
+            reader_->waitUntil(
+                [&] {
+                    return queue_.keyDowns() != seenKeyDowns || reader_->inputClosed() ||
+                           prepared_.resized.load() || prepared_.repaint.load() ||
+                           keyboardProtocolAnswered(prepared_, *reader_);
+                },
+                wakeTime(now, deadlineTick));
+        }
+    }
+
+private:
+    // A tick lasts 5000/91 ms; wake at the first millisecond of the deadline tick.
+    static std::chrono::steady_clock::time_point wakeTime(uint64_t now, uint64_t deadlineTick) {
+        if (deadlineTick == noDeadline) {
+            return std::chrono::steady_clock::time_point::max();
+        }
+        const uint64_t ms =
+            std::min<uint64_t>((deadlineTick - now) * 5000u / 91u + 1u, 24u * 3600u * 1000u);
+        return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    }
+
+    void shutDown() {
+        restore();
+        uninstallSignalHandlers(handlers_);
+        reader_.reset();
+        close(wakePipe_[0]);
+        close(wakePipe_[1]);
+    }
+
+    PreparedTerminal prepared_;
+    TerminalDisplay display_;  // after prepared_, which it draws on
+    int wakePipe_[2] = {-1, -1};
+    SavedHandlers handlers_;
+    KeyQueue queue_;
+    LocalTimeCache clock_;  // local-time conversion once a second keeps clock reads cheap
+    std::optional<KeyReader> reader_;
+};
+
+}  // namespace
+
+std::unique_ptr<TerminalPlatform> openTerminal(const TerminalOptions& options) {
+    termios saved{};
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) {
+        std::fputs("zarnkevot: standard input and output must be a terminal\n", stderr);
+        return nullptr;
+    }
+    return std::make_unique<RealTerminal>(saved, detectTraits(), options);
+}
+
+}  // namespace zk

@@ -1,0 +1,68 @@
+#include "platform/terminal/tty_modes.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+#include "platform/terminal/session_recorder.h"
+
+namespace zk {
+
+termios rawModes(const termios& saved) {
+    termios raw = saved;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+void writeAll(const PreparedTerminal& t, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(t.outFd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;  // the terminal is gone; nothing more can be shown
+        }
+        if (t.recorder != nullptr) {
+            t.recorder->record(bytes.substr(0, static_cast<std::size_t>(n)));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void take(PreparedTerminal& t) {
+    t.state.store(Taken);
+    tcsetattr(t.inFd, TCSAFLUSH, &t.raw);
+    writeAll(t, enterSequence);
+}
+
+void release(PreparedTerminal& t) {
+    if (t.state.exchange(Released) != Released) {
+        giveBack(t);
+    }
+}
+
+void giveBack(PreparedTerminal& t) {
+    if (t.kittyPushed.load()) {
+        writeAll(t, keyboardProtocolPop);
+    }
+    writeAll(t, restoreSequence);
+    tcsetattr(t.inFd, TCSAFLUSH, &t.saved);
+}
+
+void takeAgain(PreparedTerminal& t) {
+    tcsetattr(t.inFd, TCSAFLUSH, &t.raw);
+    writeAll(t, enterSequence);
+    if (t.kittyPushed.load()) {
+        writeAll(t, keyboardProtocolPush);
+    }
+}
+
+}  // namespace zk

@@ -1,0 +1,123 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten/em_asm.h>
+#include <emscripten/threading.h>
+
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "platform/web/frame_image.h"
+#include "platform/web/shared_layout.h"
+#include "platform/web/web_clock.h"
+
+namespace zk {
+
+namespace {
+
+class BrowserPlatform final : public WebPlatform {
+public:
+    BrowserPlatform() {
+        // Synchronous, so the page holds the addresses before the first key can matter.
+        MAIN_THREAD_EM_ASM({ Module.zkAttach($0, $1); }, &ring_, &frame_);
+        pump_ = std::thread([this] { pumpKeys(); });
+    }
+
+    ~BrowserPlatform() override {
+        stopping_.store(true);
+        emscripten_futex_wake(&ring_.tail, INT_MAX);
+        pump_.join();
+    }
+
+    bool supportsMode(ScreenMode mode) override { return mode != ScreenMode::Startup; }
+
+    void present(const DisplayImage& image) override {
+        const int32_t sequence = frame_.sequence.load(std::memory_order_relaxed);
+        frame_.sequence.store(sequence + 1);
+        encodeFrame(image, frame_);
+        frame_.sequence.store(sequence + 2);
+        int32_t idle = 0;
+        if (frame_.notice.compare_exchange_strong(idle, 1)) {
+            MAIN_THREAD_ASYNC_EM_ASM({ Module.zkFrameReady(); });
+        }
+    }
+
+    void bell() override {
+        MAIN_THREAD_ASYNC_EM_ASM({ Module.zkBell(); });
+    }
+
+    KeyQueue& keyQueue() override { return queue_; }
+    TimeOfDay timeOfDay() override { return readWebTimeOfDay(clock_); }
+    uint64_t ticks() override { return readWebTicks(); }
+
+    void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override {
+        for (;;) {
+            // The pump counts a delivery after it has pushed, so a key pushed between these
+            // reads changes delivered_ and the wait below returns at once.
+            const int32_t delivered = delivered_.load();
+            if (queue_.keyDowns() != seenKeyDowns || readWebTicks() >= deadlineTick) {
+                return;
+            }
+            const double ms =
+                deadlineTick == noDeadline ? INFINITY : millisecondsUntilTick(deadlineTick);
+            emscripten_futex_wait(&delivered_, static_cast<uint32_t>(delivered), ms);
+        }
+    }
+
+    void announceEnd(std::string_view how, std::string_view message) override {
+        const std::string h(how);
+        const std::string m(message);
+        // Synchronous: the strings must outlive the call, and the page must know before the
+        // runtime goes away.
+        MAIN_THREAD_EM_ASM({ Module.zkEnded(UTF8ToString($0), UTF8ToString($1)); }, h.c_str(),
+                           m.c_str());
+    }
+
+private:
+    // The only producer of the key queue: takes what the page wrote into the ring.
+    void pumpKeys() {
+        uint32_t head = static_cast<uint32_t>(ring_.head.load());
+        while (!stopping_.load()) {
+            const auto tail = static_cast<uint32_t>(ring_.tail.load());
+            if (tail == head) {
+                // A bounded wait: a stop that comes just before it is seen all the same.
+                emscripten_futex_wait(&ring_.tail, tail, 250.0);
+                continue;
+            }
+            for (; head != tail; ++head) {
+                deliver(ring_.entries[head % WebKeyRing::size].load());
+            }
+            ring_.head.store(static_cast<int32_t>(head));
+            delivered_.fetch_add(1);
+            emscripten_futex_wake(&delivered_, INT_MAX);
+        }
+    }
+
+    void deliver(int32_t entry) {
+        const auto bits = static_cast<uint32_t>(entry);
+        if (((bits >> 16) & 0xFFu) == WebKeyRing::KeyDown) {
+            queue_.noteKeyDown();
+        } else {
+            queue_.push(
+                Key{static_cast<uint8_t>(bits & 0xFFu), static_cast<uint8_t>((bits >> 8) & 0xFFu)});
+        }
+    }
+
+    WebKeyRing ring_;
+    WebFrame frame_;
+    KeyQueue queue_;
+    std::atomic<int32_t> delivered_{0};
+    std::atomic<bool> stopping_{false};
+    WebLocalTime clock_;
+    std::thread pump_;
+};
+
+}  // namespace
+
+std::unique_ptr<WebPlatform> openWebPlatform() {
+    return std::make_unique<BrowserPlatform>();
+}
+
+}  // namespace zk

@@ -1,0 +1,59 @@
+// The browser's frame encoding, on the host: what the page reads from shared memory.
+#include "platform/web/frame_image.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace zk {
+namespace {
+
+struct Encoded {
+    std::vector<Cell> cells;
+    std::unique_ptr<WebFrame> frame = std::make_unique<WebFrame>();
+};
+
+Encoded encode(int16_t width, int16_t height, std::optional<EditMark> mark = std::nullopt) {
+    Encoded out;
+    out.cells.assign(static_cast<std::size_t>(width * height), Cell{});
+    for (std::size_t i = 0; i < out.cells.size(); ++i) {
+        out.cells[i].ch = static_cast<uint8_t>('A' + i % 26);
+        out.cells[i].color = static_cast<uint8_t>(16 + i % 16);  // high bits must not leak
+        out.cells[i].blank = i % 3 == 0;
+    }
+    DisplayImage image{ScreenMode::GameMode, width, height, &out.cells, 17, mark};
+    encodeFrame(image, *out.frame);
+    return out;
+}
+
+TEST(WebFrameEncoding, CellsCarryCharacterColourAndBlankBit) {
+    const Encoded e = encode(40, 25);
+    EXPECT_EQ(e.frame->mode, 1);
+    EXPECT_EQ(e.frame->width, 40);
+    EXPECT_EQ(e.frame->height, 25);
+    EXPECT_EQ(e.frame->background, 1);  // 17 & 15
+    for (std::size_t i : {0u, 1u, 2u, 999u}) {
+        const bool blank = i % 3 == 0;
+        EXPECT_EQ(e.frame->cells[2 * i], blank ? 32 : 'A' + i % 26) << i;
+        EXPECT_EQ(e.frame->cells[2 * i + 1], (i % 16) | (blank ? webBlankBit : 0)) << i;
+    }
+}
+
+TEST(WebFrameEncoding, MarkOffTheGridIsNotShownAndAnEmptyPageHasNoSize) {
+    const Encoded pending = encode(40, 25, EditMark{5, 41, false, 15});
+    EXPECT_EQ(pending.frame->markShape, 0);
+    const Encoded onGrid = encode(40, 25, EditMark{2, 3, false, 15});
+    EXPECT_NE(onGrid.frame->markShape, 0);
+    EXPECT_EQ(onGrid.frame->markRow, 2);
+    EXPECT_EQ(onGrid.frame->markColumn, 3);
+
+    auto frame = std::make_unique<WebFrame>();
+    encodeFrame(DisplayImage{ScreenMode::HelpMode, 80, 30, nullptr, 0, std::nullopt}, *frame);
+    EXPECT_EQ(frame->mode, 2);
+    EXPECT_EQ(frame->width, 0);
+    EXPECT_EQ(frame->height, 0);
+}
+
+}  // namespace
+}  // namespace zk
