@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:?usage: scripts/fuzz.sh SECONDS}"
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZK_WERROR=ON -DZK_BUILD_FUZZ=ON \
-    -DZK_BUILD_TESTS=OFF -DZK_BUILD_BENCH=OFF >/dev/null
+    -DZK_BUILD_TESTS=OFF -DZK_BUILD_BENCH=OFF --log-level=WARNING
 cmake --build build-fuzz --target fuzz_targets -j"$(nproc)" >/dev/null
 
 scratch="$(mktemp -d)"

@@ -6,6 +6,6 @@ set -eu
 cd "$(dirname "$0")/.."
 out="${1:-docs}"
 scripts/install-deps.sh build test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_WERROR=ON -DZK_BUILD_TESTS=ON -DZK_BUILD_BENCH=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_WERROR=ON -DZK_BUILD_TESTS=ON -DZK_BUILD_BENCH=ON --log-level=WARNING
 cmake --build build --target zarnkevot screenshots -j"$(nproc)"
 build/tests/e2e/screenshots build/src/zarnkevot "$out"
