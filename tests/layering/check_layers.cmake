@@ -6,7 +6,9 @@
 # map of the tree that docs/architecture.md draws.
 # Fails too on a cycle of includes between modules (a header and its source file are one
 # module): files that need each other cannot be read, built or replaced one at a time.
-# Run as: cmake -DSOURCE_DIR=<repo>/src -P check_layers.cmake
+# Given -DARCHITECTURE=<the design document>, fails too when the document's map of the tree
+# leaves out a layer of the list.
+# Run as: cmake -DSOURCE_DIR=<repo>/src [-DARCHITECTURE=<repo>/docs/architecture.md] -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed_console "console/")
 set(allowed_fight "console/|fight/")
@@ -65,6 +67,27 @@ foreach(source IN LISTS sources)
     endforeach()
 endforeach()
 
+set(unmapped "")
+if(DEFINED ARCHITECTURE)
+    file(READ "${ARCHITECTURE}" architecture)
+    foreach(layer IN LISTS layers)
+        if(layer MATCHES "main|program_options")
+            string(REPLACE "_main" "_main.cpp" named "${layer}")
+            string(REGEX REPLACE "^main$" "main.cpp" named "${named}")
+            string(REGEX REPLACE "^program_options$" "program_options." named "${named}")
+        else()
+            set(named "${layer}/")
+        endif()
+        string(FIND "${architecture}" "  ${named}" at)
+        if(at EQUAL -1)
+            string(APPEND unmapped "\n  ${layer}")
+        endif()
+    endforeach()
+endif()
+
+if(unmapped)
+    message(FATAL_ERROR "Layers missing from the map of ${ARCHITECTURE}:${unmapped}")
+endif()
 if(strangers)
     message(FATAL_ERROR "Files in a folder the layer list does not name:${strangers}")
 endif()
