@@ -2,10 +2,12 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "opponent/computer_player.h"
 #include "platform/terminal/session_recorder.h"
 #include "platform/terminal/terminal_platform.h"
 #include "program_options.h"
@@ -46,6 +48,28 @@ bool openRecording(const std::string& path, std::unique_ptr<zk::SessionRecorder>
     return true;
 }
 
+// The computer players asked for, each over the platform below it; the last is the one the
+// game runs on.
+struct Computers {
+    zk::SteadyClock clock;
+    std::vector<std::unique_ptr<zk::ComputerPlayer>> players;
+
+    zk::Platform& over(zk::Platform& platform, const zk::ProgramOptions& options) {
+        zk::Platform* top = &platform;
+        std::random_device seeds;
+        for (int player = 0; player < 2; ++player) {
+            if (options.computer[static_cast<std::size_t>(player)]) {
+                const zk::ComputerSettings settings{
+                    player, zk::strengthNamed(options.strength).value_or(zk::Strength::Medium),
+                    (uint64_t{seeds()} << 32) | seeds()};
+                players.push_back(std::make_unique<zk::ComputerPlayer>(*top, clock, settings));
+                top = players.back().get();
+            }
+        }
+        return *top;
+    }
+};
+
 struct Outcome {
     zk::ProgramEnd end = zk::ProgramEnd::Finished;
     std::string escaped;  // what escaped the game, told after the terminal is back
@@ -53,14 +77,16 @@ struct Outcome {
 
 // Plays the game on the terminal and gives the terminal back however the game ends. The
 // caller keeps the terminal until it has told the outcome.
-Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorder* recorder) {
+Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorder* recorder,
+             const zk::ProgramOptions& options) {
     Outcome outcome;
     try {
         terminal = zk::openTerminal({.recorder = recorder});
         if (!terminal) {
             return outcome;  // not a terminal: openTerminal has said so on standard error
         }
-        outcome.end = zk::runProgram(*terminal);
+        Computers computers;
+        outcome.end = zk::runProgram(computers.over(*terminal, options));
     } catch (const std::exception& failure) {
         outcome.escaped = failure.what();
     } catch (...) {
@@ -97,6 +123,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::unique_ptr<zk::TerminalPlatform> terminal;
-    tellOutcome(play(terminal, recorder.get()));
+    tellOutcome(play(terminal, recorder.get(), options));
     return 0;
 }
