@@ -112,7 +112,8 @@ constexpr Drawing player1Drawings[] = {
 };
 
 constexpr Drawing player2Drawings[] = {
-    {Pose::DaJue, 1, {{{17, -3, "|--|--"}}}, 1},
+    // The beam's first step covers the left end of the arm.
+    {Pose::DaJue, 1, {{{17, -2, "--|--"}}}, 1},
     {Pose::Dao4, 0, {{{17, -5, "|__|*|-\\"}}}, 1},
     {Pose::Jian4, 0, {{{17, -4, "<=|*|-\\"}}}, 1},
     {Pose::Dao2, 0, {{{17, -2, "\\-|*||_"}, {18, 0, "| |__|"}}}, 2},

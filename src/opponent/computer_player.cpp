@@ -60,7 +60,12 @@ void ComputerPlayer::waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) 
 }
 
 double ComputerPlayer::nextLook() const {
-    return plan_.empty() ? lookAgainAt_ : plan_.front().at;
+    return plan_.empty() ? lookAgainAt_ : dueAt(plan_.front());
+}
+
+// A key planned for a moment already past still keeps its distance from the one before.
+double ComputerPlayer::dueAt(const Press& press) const {
+    return std::max(press.at, lastPress_ + timing_.leastInterval);
 }
 
 void ComputerPlayer::act(double now) {
@@ -81,7 +86,7 @@ void ComputerPlayer::act(double now) {
         const Press press = plan_.front();
         // A key already waiting goes first, as it would under a person's fingers: a "p" in
         // the queue is read before the computer's digit can land in the pause menu.
-        if (now < press.at || !keys.empty()) {
+        if (now < dueAt(press) || !keys.empty()) {
             return;
         }
         plan_.pop_front();

@@ -68,6 +68,7 @@ private:
     void act(double now);
     void decide(double now);
     double nextLook() const;
+    double dueAt(const Press& press) const;
 
     Platform& below_;
     OpponentClock& clock_;
