@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "opponent/computer_player.h"
+#include "opponent/computer_seats.h"
 #include "platform/terminal/session_recorder.h"
 #include "platform/terminal/terminal_platform.h"
 #include "program_options.h"
@@ -48,28 +48,6 @@ bool openRecording(const std::string& path, std::unique_ptr<zk::SessionRecorder>
     return true;
 }
 
-// The computer players asked for, each over the platform below it; the last is the one the
-// game runs on.
-struct Computers {
-    zk::SteadyClock clock;
-    std::vector<std::unique_ptr<zk::ComputerPlayer>> players;
-
-    zk::Platform& over(zk::Platform& platform, const zk::ProgramOptions& options) {
-        zk::Platform* top = &platform;
-        std::random_device seeds;
-        for (int player = 0; player < 2; ++player) {
-            if (options.computer[static_cast<std::size_t>(player)]) {
-                const zk::ComputerSettings settings{
-                    player, zk::strengthNamed(options.strength).value_or(zk::Strength::Medium),
-                    (uint64_t{seeds()} << 32) | seeds()};
-                players.push_back(std::make_unique<zk::ComputerPlayer>(*top, clock, settings));
-                top = players.back().get();
-            }
-        }
-        return *top;
-    }
-};
-
 struct Outcome {
     zk::ProgramEnd end = zk::ProgramEnd::Finished;
     std::string escaped;  // what escaped the game, told after the terminal is back
@@ -85,8 +63,12 @@ Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorde
         if (!terminal) {
             return outcome;  // not a terminal: openTerminal has said so on standard error
         }
-        Computers computers;
-        outcome.end = zk::runProgram(computers.over(*terminal, options));
+        zk::ComputerSeats computers;
+        const zk::Strength strength =
+            zk::strengthNamed(options.strength).value_or(zk::Strength::Medium);
+        std::random_device seeds;
+        const uint64_t seed = (uint64_t{seeds()} << 32) | seeds();
+        outcome.end = zk::runProgram(computers.over(*terminal, options.computer, strength, seed));
     } catch (const std::exception& failure) {
         outcome.escaped = failure.what();
     } catch (...) {
