@@ -1,10 +1,14 @@
 // The computer as player 2 in a real pseudo-terminal: the person types both names, then the
-// computer fights a bout against player 1's keys until the result screen names a winner.
+// computer fights a bout against player 1's keys until the result screen names a winner. The
+// session is recorded, and the recording replays it like any other.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 
+#include "e2e/asciicast.h"
 #include "e2e/pty_session.h"
 #include "e2e/session_checks.h"
 
@@ -14,8 +18,10 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(ComputerE2e, PlaysAWholeBoutAgainstPlayer1ToTheResultScreen) {
-    SessionOptions options{25, 80, {}, freshDirectory("computer")};
-    options.arguments = {"--computer", "2"};
+    const std::string directory = freshDirectory("computer");
+    const std::string cast = directory + "/bout.cast";
+    SessionOptions options{25, 80, {}, directory};
+    options.arguments = {"--computer", "2", "--record", cast};
     PtySession game(ZK_GAME_PATH, options);
     ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
     game.send("1");
@@ -45,6 +51,22 @@ TEST(ComputerE2e, PlaysAWholeBoutAgainstPlayer1ToTheResultScreen) {
     ASSERT_TRUE(game.waitForText("GAME  EXIT", 30s)) << game.screenText();
     EXPECT_EQ(game.waitForExit(30s), 0);
     expectRestored(game);
+
+    std::ifstream in(cast);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));  // the header
+    VirtualTerminal replay(25, 80);
+    std::string replayed;
+    bool resultSeen = false;
+    while (std::getline(in, line)) {
+        const std::optional<CastEvent> event = parseCastEvent(line);
+        ASSERT_TRUE(event && event->type == 'o') << line;
+        replayed += event->text;
+        replay.feed(event->text);
+        resultSeen = resultSeen || replay.rowText(2).find("IS THE WINNER!") != std::string::npos;
+    }
+    EXPECT_TRUE(resultSeen);
+    EXPECT_EQ(replayed, game.output());
 }
 
 }  // namespace
