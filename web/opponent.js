@@ -95,8 +95,10 @@ function buildPanel(started) {
     }
     restart.hidden = same;
   };
-  side.addEventListener("change", changed);
-  strength.addEventListener("change", changed);
+  // Focus goes back to the page, so the game's keys do not turn the choice.
+  for (const control of [side, strength]) {
+    control.addEventListener("change", () => { changed(); control.blur(); });
+  }
   const help = document.createElement("p");
   help.textContent = "Type both names as usual; the computer presses its keys only in bouts.";
   section.append(heading, labelled("Plays", side), labelled("Strength", strength), help, note,
