@@ -48,19 +48,21 @@ struct PressLog final : PressObserver {
     std::vector<Pressed> presses;
 };
 
-// When bout frames were shown: the first and the last.
-class BoutWatch final : public Platform {
+// Above the computer: what was shown when, whether a bout or another screen. Noted before the
+// computer sees it, so a key it presses on seeing a frame comes after that frame's note.
+class ScreenWatch final : public Platform {
 public:
-    BoutWatch(Platform& below, OpponentClock& clock) : below_(below), clock_(clock) {}
+    ScreenWatch(Platform& below, OpponentClock& clock) : below_(below), clock_(clock) {}
 
     bool supportsMode(ScreenMode mode) override { return below_.supportsMode(mode); }
     void present(const DisplayImage& image) override {
-        below_.present(image);
-        if (readBoutView(image).bout) {
-            const double now = clock_.seconds();
+        const double now = clock_.seconds();
+        const bool bout = readBoutView(image).bout;
+        if (bout) {
             firstBoutFrame = std::min(firstBoutFrame, now);
-            lastBoutFrame = now;
         }
+        shown.push_back({now, bout});
+        below_.present(image);
     }
     void bell() override { below_.bell(); }
     KeyQueue& keyQueue() override { return below_.keyQueue(); }
@@ -71,8 +73,24 @@ public:
     }
     PollObserver* pollObserver() override { return below_.pollObserver(); }
 
+    // Whether a bout was on the screen at this time: the last frame shown by then was one.
+    bool boutShownAt(double time) const {
+        bool bout = false;
+        for (const auto& [at, isBout] : shown) {
+            if (at > time) {
+                break;
+            }
+            bout = isBout;
+        }
+        return bout;
+    }
+
+    struct Shown {
+        double at;
+        bool bout;
+    };
+    std::vector<Shown> shown;
     double firstBoutFrame = 1e300;
-    double lastBoutFrame = -1.0;
 
 private:
     Platform& below_;
@@ -117,7 +135,7 @@ TEST(ComputerPlayer, BeatsAnOpponentWhoNeverMovesWithItsOwnKeysAtHumanSpeed) {
                 base.setTimeOfDay(9, 30, 0, static_cast<int>(seed));
                 VirtualClock clock(base, 0.1 / polls);
                 ComputerPlayer computer(base, clock, {player, strength, seed});
-                BoutWatch watch(computer, clock);
+                ScreenWatch watch(computer, clock);
                 PressLog log;
                 computer.observePresses(&log);
                 Console console(watch);
@@ -146,34 +164,54 @@ TEST(ComputerPlayer, BeatsAnOpponentWhoNeverMovesWithItsOwnKeysAtHumanSpeed) {
     }
 }
 
-// The whole program with the computer as player 2: the people type the names and choose
-// from the menus; the computer's keys come only while a bout is on the screen.
-TEST(ComputerPlayer, PressesOnlyDuringTheBout) {
-    RecordingPlatform base;
-    base.setTimeOfDay(20, 0, 0, 0);
-    // The speed test counts 500 clock reads, so a frame is 500 polls.
-    VirtualClock clock(base, 0.1 / 500);
-    ComputerPlayer computer(base, clock, {1, Strength::Strong, 7});
-    BoutWatch watch(computer, clock);
-    PressLog log;
-    computer.observePresses(&log);
-    base.press("1AL\rBO\r\r");
-    // Long after the bout, "4" at the result screen ends the game.
-    base.scriptWait({1000000, keysOf("4"), 0});
-
-    EXPECT_EQ(runProgram(watch), ProgramEnd::Finished);
-    const bool resultShown = std::any_of(base.shown.begin(), base.shown.end(), [](const auto& s) {
-        std::string text(s.cells.size(), ' ');
-        std::transform(s.cells.begin(), s.cells.end(), text.begin(),
+bool everShown(const RecordingPlatform& platform, const std::string& text) {
+    return std::any_of(platform.shown.begin(), platform.shown.end(), [&](const auto& image) {
+        std::string cells(image.cells.size(), ' ');
+        std::transform(image.cells.begin(), image.cells.end(), cells.begin(),
                        [](const Cell& c) { return static_cast<char>(c.ch); });
-        return text.find("BO  IS THE WINNER!") != std::string::npos;
+        return cells.find(text) != std::string::npos;
     });
-    EXPECT_TRUE(resultShown);
-    ASSERT_FALSE(log.presses.empty());
-    EXPECT_EQ(foreignKeys(log, 1), "");
-    for (const Pressed& p : log.presses) {
-        EXPECT_GE(p.pressedAt, watch.firstBoutFrame);
-        EXPECT_LE(p.pressedAt, watch.lastBoutFrame);
+}
+
+// The whole program with the computer as player 2: the people type the names and choose
+// from the menus, the pause menu included; the computer's keys come only while a bout is on
+// the screen, so none of them lands in a menu (its digits would choose there).
+TEST(ComputerPlayer, PressesOnlyWhileABoutIsShown) {
+    struct Case {
+        const char* name;
+        std::vector<WaitStep> steps;  // after the names are typed
+        const char* alsoShown;
+    };
+    const std::vector<Case> cases{
+        {"no pause", {{1000000, keysOf("4"), 0}}, "4.EXIT"},
+        // "p" a second into the bout; the menu waits a minute for "1.CONTINUE".
+        {"a pause",
+         {{18, keysOf("p"), 0}, {1092, keysOf("1"), 0}, {1000000, keysOf("4"), 0}},
+         "7.EXIT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPlatform base;
+        base.setTimeOfDay(20, 0, 0, 0);
+        // The speed test counts 500 clock reads, so a frame is 500 polls.
+        VirtualClock clock(base, 0.1 / 500);
+        ComputerPlayer computer(base, clock, {1, Strength::Strong, 7});
+        ScreenWatch watch(computer, clock);
+        PressLog log;
+        computer.observePresses(&log);
+        base.press("1AL\rBO\r\r");
+        for (const WaitStep& step : c.steps) {
+            base.scriptWait(step);
+        }
+
+        EXPECT_EQ(runProgram(watch), ProgramEnd::Finished);
+        EXPECT_TRUE(everShown(base, c.alsoShown));
+        EXPECT_TRUE(everShown(base, "BO  IS THE WINNER!"));
+        ASSERT_FALSE(log.presses.empty());
+        EXPECT_EQ(foreignKeys(log, 1), "");
+        for (const Pressed& p : log.presses) {
+            EXPECT_TRUE(watch.boutShownAt(p.pressedAt)) << p.key << " at " << p.pressedAt;
+        }
     }
 }
 
