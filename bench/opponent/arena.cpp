@@ -29,9 +29,12 @@ class ArenaClock final : public OpponentClock, public DelayObserver {
 public:
     explicit ArenaClock(ScriptedPlatform& platform) : platform_(platform) {}
 
+    double elapsed() {
+        return static_cast<double>(platform_.ticks()) / 18.2 +
+               static_cast<double>(platform_.polls()) * secondsPerPoll + delays_;
+    }
     double seconds() override {
-        const double now = static_cast<double>(platform_.ticks()) / 18.2 +
-                           static_cast<double>(platform_.polls()) * secondsPerPoll + delays_;
+        const double now = elapsed();
         if (now > longestBout) {
             throw BoutTooLong{};
         }
@@ -166,8 +169,7 @@ BoutResult playBout(Contender player1, Contender player2, uint64_t seed) {
         result.winner = hp1 > 0 ? 0 : 1;
     }
     result.frames = base.polls() / pollsPerFrame + top.idleFrames;
-    result.seconds = static_cast<double>(base.ticks()) / 18.2 +
-                     static_cast<double>(base.polls()) * secondsPerPoll;
+    result.seconds = clock.elapsed();
     return result;
 }
 
