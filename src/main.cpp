@@ -2,10 +2,12 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "opponent/computer_seats.h"
 #include "platform/terminal/session_recorder.h"
 #include "platform/terminal/terminal_platform.h"
 #include "program_options.h"
@@ -53,14 +55,20 @@ struct Outcome {
 
 // Plays the game on the terminal and gives the terminal back however the game ends. The
 // caller keeps the terminal until it has told the outcome.
-Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorder* recorder) {
+Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorder* recorder,
+             const zk::ProgramOptions& options) {
     Outcome outcome;
     try {
         terminal = zk::openTerminal({.recorder = recorder});
         if (!terminal) {
             return outcome;  // not a terminal: openTerminal has said so on standard error
         }
-        outcome.end = zk::runProgram(*terminal);
+        zk::ComputerSeats computers;
+        const zk::Strength strength =
+            zk::strengthNamed(options.strength).value_or(zk::Strength::Medium);
+        std::random_device seeds;
+        const uint64_t seed = (uint64_t{seeds()} << 32) | seeds();
+        outcome.end = zk::runProgram(computers.over(*terminal, options.computer, strength, seed));
     } catch (const std::exception& failure) {
         outcome.escaped = failure.what();
     } catch (...) {
@@ -97,6 +105,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::unique_ptr<zk::TerminalPlatform> terminal;
-    tellOutcome(play(terminal, recorder.get()));
+    tellOutcome(play(terminal, recorder.get(), options));
     return 0;
 }

@@ -6,8 +6,16 @@ namespace zk {
 
 namespace {
 
-constexpr std::string_view usageLine = "usage: zarnkevot [--record FILE] | --help | --version";
+constexpr std::string_view usageLine =
+    "usage: zarnkevot [--record FILE] [--computer [1|2]] [--strength weak|medium|strong]"
+    " | --help | --version";
 constexpr std::string_view recordOption = "--record";
+constexpr std::string_view computerOption = "--computer";
+constexpr std::string_view strengthOption = "--strength";
+
+bool isStrength(std::string_view name) {
+    return name == "weak" || name == "medium" || name == "strong";
+}
 
 ProgramOptions usageError(std::string_view what, std::string_view argument) {
     ProgramOptions options;
@@ -25,6 +33,8 @@ ProgramOptions parseArguments(std::span<const std::string_view> arguments) {
     bool help = false;
     bool version = false;
     std::string recordPath;
+    std::array<bool, 2> computer{};
+    std::string strength;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help") {
@@ -45,11 +55,41 @@ ProgramOptions parseArguments(std::span<const std::string_view> arguments) {
                 return usageError("empty file name for", recordOption);
             }
             recordPath = path;
+        } else if (argument == computerOption || argument.starts_with("--computer=")) {
+            // The player is optional: player 2 unless a 1 or 2 follows.
+            std::string_view player = "2";
+            if (argument != computerOption) {
+                player = argument.substr(computerOption.size() + 1);
+            } else if (i + 1 < arguments.size() &&
+                       (arguments[i + 1] == "1" || arguments[i + 1] == "2")) {
+                player = arguments[++i];
+            }
+            if (player != "1" && player != "2") {
+                return usageError("no player 1 or 2 in", argument);
+            }
+            computer[player == "1" ? 0 : 1] = true;
+        } else if (argument == strengthOption || argument.starts_with("--strength=")) {
+            std::string_view name;
+            if (argument == strengthOption) {
+                if (i + 1 == arguments.size()) {
+                    return usageError("missing strength after", argument);
+                }
+                name = arguments[++i];
+            } else {
+                name = argument.substr(strengthOption.size() + 1);
+            }
+            if (!isStrength(name)) {
+                return usageError("unknown strength", name);
+            }
+            strength = name;
         } else if (argument.starts_with("-")) {
             return usageError("unknown option", argument);
         } else {
             return usageError("unexpected argument", argument);
         }
+    }
+    if (!strength.empty() && !computer[0] && !computer[1]) {
+        return usageError("no --computer for", strengthOption);
     }
     ProgramOptions options;
     if (help) {
@@ -58,6 +98,10 @@ ProgramOptions parseArguments(std::span<const std::string_view> arguments) {
         options.action = ProgramAction::Version;
     } else {
         options.recordPath = std::move(recordPath);
+        options.computer = computer;
+        if (!strength.empty()) {
+            options.strength = std::move(strength);
+        }
     }
     return options;
 }
@@ -66,9 +110,12 @@ std::string helpText() {
     return std::string(usageLine) + R"(
 ZARN KEVOT 2011: a fighting game for two players sharing one keyboard.
 
-  --record FILE  play as usual and write the session to FILE (asciicast v2)
-  --help         show this help and exit
-  --version      show the version and exit
+  --record FILE      play as usual and write the session to FILE (asciicast v2)
+  --computer [1|2]   the computer plays player 2, or the player named; give it
+                     twice for a computer on each side
+  --strength NAME    how well it plays: weak, medium (the default) or strong
+  --help             show this help and exit
+  --version          show the version and exit
 
 In a bout          player 1   player 2 (numeric keypad, Num Lock on)
   step left/right  a  d       4  6
@@ -78,7 +125,9 @@ In a bout          player 1   player 2 (numeric keypad, Num Lock on)
   DAO (10 EP)      e          9
   DA JUE (40 EP)   x          2
 p pauses a bout; menus take one digit key; Ctrl+C ends the game.
-Saved games are .ZKF files in the current directory. See zarnkevot(6).
+Names are typed for both players as usual, the computer's too; it presses keys
+only during bouts. Saved games are .ZKF files in the current directory. See
+zarnkevot(6).
 )";
 }
 

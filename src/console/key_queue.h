@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 namespace zk {
@@ -14,14 +15,16 @@ struct Key {
     uint8_t scan = 0;
 };
 
-// Single-producer single-consumer ring: the platform's reader thread pushes, the game's
-// thread pops. The empty test is one acquire load, because every action frame of a bout
-// polls it speed-factor times and that loop is the frame's clock.
+// A ring with one consumer, the game's thread, and producers that take turns: the platform's
+// reader thread, and a computer player pushing from the game's own thread. The empty test
+// is one acquire load, because every action frame of a bout polls it speed-factor times and
+// that loop is the frame's clock; only the rare push takes the producers' lock.
 struct KeyQueue {
     static constexpr std::size_t capacity = 4096;
 
     // Producer side. Returns false (and counts no key-down) when the ring is full.
     bool push(Key key) {
+        const std::lock_guard<std::mutex> producing(producers_);
         const uint64_t tail = tail_.load(std::memory_order_relaxed);
         if (tail - head_.load(std::memory_order_acquire) >= capacity) {
             return false;
@@ -52,6 +55,7 @@ struct KeyQueue {
     uint64_t keyDowns() const { return keyDowns_.load(std::memory_order_acquire); }
 
 private:
+    std::mutex producers_;
     std::array<Key, capacity> ring_{};
     std::atomic<uint64_t> tail_{0};
     std::atomic<uint64_t> head_{0};

@@ -43,7 +43,10 @@ TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
         std::string output;  // what the program prints begins so
     };
     const std::vector<Case> cases{
-        {{"--help"}, 0, "usage: zarnkevot [--record FILE] | --help | --version\r\n"},
+        {{"--help"},
+         0,
+         "usage: zarnkevot [--record FILE] [--computer [1|2]] [--strength weak|medium|strong]"
+         " | --help | --version\r\n"},
         {{"--version"}, 0, "zarnkevot 3.00\r\n"},
         {{"--colour"}, 2, "zarnkevot: unknown option '--colour'; usage: zarnkevot"},
         {{"SAVE1"}, 2, "zarnkevot: unexpected argument 'SAVE1'"},

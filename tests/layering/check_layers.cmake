@@ -1,7 +1,8 @@
 # Fails when a file includes a header it may not: data flows one way,
 # console <- fight <- savegame <- screens <- the entries, and each platform (platform/terminal,
 # platform/web) sees only the console's seam and is seen only by its own entry (main.cpp for
-# the terminal, web_main.cpp for the browser) and its own files. Every folder under src/ is
+# the terminal, web_main.cpp for the browser) and its own files. The computer player (opponent)
+# sees the console alone, so it reads only what the screen shows. Every folder under src/ is
 # read, however deep; a folder the list below does not name fails too, so the list stays the
 # map of the tree that docs/architecture.md draws.
 # Fails too on a cycle of includes between modules (a header and its source file are one
@@ -16,11 +17,12 @@ set(allowed_savegame "console/|fight/|savegame/")
 set(allowed_screens "console/|fight/|savegame/|screens/")
 set(allowed_platform/terminal "console/|platform/terminal/")
 set(allowed_platform/web "console/|platform/web/")
+set(allowed_opponent "console/|opponent/")
 set(allowed_program_options "program_options")
-set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|program_options")
-set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/")
-set(layers console fight savegame screens platform/terminal platform/web program_options main
-    web_main)
+set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|opponent/|program_options")
+set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|opponent/")
+set(layers console fight savegame screens platform/terminal platform/web opponent program_options
+    main web_main)
 
 # The module a file belongs to: its path under SOURCE_DIR without the extension.
 function(module_of path out)

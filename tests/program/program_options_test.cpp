@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,10 +58,52 @@ TEST(ProgramOptions, CommandLines) {
     }
 }
 
+// Which players the computer plays and how well: player 2 and medium unless told otherwise.
+TEST(ProgramOptions, ComputerPlayers) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::array<bool, 2> computer;
+        std::string strength;
+        std::string_view errorStart;
+    };
+    const std::vector<Case> cases{
+        {{}, {false, false}, "medium", ""},
+        {{"--computer"}, {false, true}, "medium", ""},
+        {{"--computer", "1"}, {true, false}, "medium", ""},
+        {{"--computer=1", "--computer", "2"}, {true, true}, "medium", ""},
+        {{"--computer", "--computer", "1"}, {true, true}, "medium", ""},
+        {{"--computer", "--strength", "weak"}, {false, true}, "weak", ""},
+        {{"--strength=strong", "--computer=2"}, {false, true}, "strong", ""},
+        // A 1 or 2 belongs to --computer only right after it; anything else is an argument.
+        {{"--computer", "3"}, {}, "", "zarnkevot: unexpected argument '3'"},
+        {{"--computer=3"}, {}, "", "zarnkevot: no player 1 or 2 in '--computer=3'"},
+        {{"--computer", "--strength"}, {}, "", "zarnkevot: missing strength after"},
+        {{"--computer", "--strength", "hard"}, {}, "", "zarnkevot: unknown strength 'hard'"},
+        {{"--strength", "weak"}, {}, "", "zarnkevot: no --computer for '--strength'"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string_view a : c.arguments) {
+            line.append(a).append(" ");
+        }
+        SCOPED_TRACE(line);
+        const ProgramOptions options = parseArguments(c.arguments);
+        EXPECT_TRUE(options.error.starts_with(c.errorStart)) << options.error;
+        if (c.errorStart.empty()) {
+            EXPECT_EQ(options.action, ProgramAction::Play);
+            EXPECT_EQ(options.computer, c.computer);
+            EXPECT_EQ(options.strength, c.strength);
+        } else {
+            EXPECT_EQ(options.action, ProgramAction::UsageError);
+        }
+    }
+}
+
 TEST(ProgramOptions, HelpNamesEveryKeyAndVersionTheGame) {
     const std::string help = helpText();
-    for (const std::string_view key : {"a  d", "4  6", " w ", " 8", " s ", " 5", " q ", " 7", " e ",
-                                       " 9", " x ", " 2", "p pauses", "--record FILE"}) {
+    for (const std::string_view key :
+         {"a  d", "4  6", " w ", " 8", " s ", " 5", " q ", " 7", " e ", " 9", " x ", " 2",
+          "p pauses", "--record FILE", "--computer [1|2]", "weak, medium", "strong"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
     EXPECT_EQ(versionText(), "zarnkevot 3.00\n");

@@ -1,0 +1,123 @@
+#include "opponent/computer_player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace zk {
+
+namespace {
+
+constexpr double ticksPerSecond = 18.2;
+// How long to wait for a frame that shows what a key did before choosing again without one
+// (a refused step in an idle frame changes nothing, so no frame follows it).
+constexpr double patience = 0.3;
+
+}  // namespace
+
+double SteadyClock::seconds() {
+    using Seconds = std::chrono::duration<double>;
+    return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings)
+    : below_(below),
+      clock_(clock),
+      settings_(settings),
+      timing_(timingOf(settings.strength)),
+      dice_{settings.seed} {}
+
+void ComputerPlayer::present(const DisplayImage& image) {
+    below_.present(image);
+    const double now = clock_.seconds();
+    view_ = readBoutView(image);
+    seenAt_ = now;
+    if (!view_.bout) {
+        // Menus, names and saves are the people's: nothing planned in a bout outlives it.
+        plan_.clear();
+        return;
+    }
+    remember(memory_, view_, settings_.player);
+    act(now);
+}
+
+void ComputerPlayer::waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) {
+    act(clock_.seconds());
+    if (below_.keyQueue().keyDowns() != seenKeyDowns) {
+        return;
+    }
+    uint64_t until = deadlineTick;
+    if (view_.bout) {
+        const double ahead = (nextLook() - clock_.seconds()) * ticksPerSecond;
+        const uint64_t wake =
+            below_.ticks() + std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(ahead)));
+        until = std::min(until, wake);
+    }
+    below_.waitForEvent(seenKeyDowns, until);
+    act(clock_.seconds());
+}
+
+double ComputerPlayer::nextLook() const {
+    return plan_.empty() ? lookAgainAt_ : dueAt(plan_.front());
+}
+
+// A key planned for a moment already past still keeps its distance from the one before.
+double ComputerPlayer::dueAt(const Press& press) const {
+    return std::max(press.at, lastPress_ + timing_.leastInterval);
+}
+
+void ComputerPlayer::act(double now) {
+    if (!view_.bout) {
+        return;
+    }
+    KeyQueue& keys = below_.keyQueue();
+    for (;;) {
+        if (plan_.empty()) {
+            if (seenAt_ <= decidedOn_ && now < lookAgainAt_) {
+                return;
+            }
+            decide(now);
+            if (plan_.empty()) {
+                return;
+            }
+        }
+        const Press press = plan_.front();
+        // A key already waiting goes first, as it would under a person's fingers: a "p" in
+        // the queue is read before the computer's digit can land in the pause menu.
+        if (now < dueAt(press) || !keys.empty()) {
+            return;
+        }
+        plan_.pop_front();
+        keys.push(Key{static_cast<uint8_t>(press.key), 0});
+        lastPress_ = now;
+        if (observer_ != nullptr) {
+            observer_->pressed(press.key, press.seenAt, now);
+        }
+        if (plan_.empty()) {
+            decidedOn_ = now;
+            lookAgainAt_ = now + patience;
+        }
+    }
+}
+
+// Chooses from the last frame; its keys follow no sooner than a reaction after that frame
+// was shown and no closer together than a person's fingers allow.
+void ComputerPlayer::decide(double now) {
+    const std::vector<char> keys =
+        chooseKeys(settings_.strength, settings_.player, view_, memory_, dice_);
+    decidedOn_ = seenAt_;
+    if (keys.empty()) {
+        lookAgainAt_ = now + patience;
+        return;
+    }
+    const double reaction = timing_.leastReaction + timing_.reactionSpread * dice_.unit();
+    double at = std::max(seenAt_ + reaction, lastPress_ + timing_.leastInterval);
+    for (const char key : keys) {
+        plan_.push_back({key, at, seenAt_});
+        at += timing_.leastInterval;
+    }
+}
+
+}  // namespace zk

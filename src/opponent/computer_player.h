@@ -1,0 +1,89 @@
+#pragma once
+
+// A computer player as a person at the keyboard would be one: it looks at each frame the
+// console presents and, on its own clock, puts its side's keys into the key queue. It sits
+// between the console and any platform (terminal, browser, the tests' scripted one) and
+// passes every call of the seam through, so neither the engine nor the screens know it is
+// there, and it can read nothing the screen does not show.
+
+#include <cstdint>
+#include <deque>
+
+#include "console/platform.h"
+#include "opponent/bout_view.h"
+#include "opponent/dice.h"
+#include "opponent/strength.h"
+#include "opponent/tactics.h"
+
+namespace zk {
+
+// Seconds from any origin, never going back.
+struct OpponentClock {
+    virtual ~OpponentClock() = default;
+    virtual double seconds() = 0;
+};
+
+// The machine's monotonic clock.
+class SteadyClock final : public OpponentClock {
+public:
+    double seconds() override;
+};
+
+// Told of every key the player presses: when the frame it answers was shown, and when the
+// key went into the queue.
+struct PressObserver {
+    virtual ~PressObserver() = default;
+    virtual void pressed(char key, double seenAt, double pressedAt) = 0;
+};
+
+struct ComputerSettings {
+    int player = 1;  // 0: player 1 (letters), 1: player 2 (keypad digits)
+    Strength strength = Strength::Medium;
+    uint64_t seed = 0;
+};
+
+class ComputerPlayer final : public Platform {
+public:
+    ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings);
+
+    void observePresses(PressObserver* observer) { observer_ = observer; }
+
+    // Every call goes on to the platform below. A new call of the seam is one more line here.
+    bool supportsMode(ScreenMode mode) override { return below_.supportsMode(mode); }
+    void present(const DisplayImage& image) override;
+    void bell() override { below_.bell(); }
+    KeyQueue& keyQueue() override { return below_.keyQueue(); }
+    TimeOfDay timeOfDay() override { return below_.timeOfDay(); }
+    uint64_t ticks() override { return below_.ticks(); }
+    void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override;
+    PollObserver* pollObserver() override { return below_.pollObserver(); }
+
+private:
+    struct Press {
+        char key;
+        double at;
+        double seenAt;
+    };
+
+    void act(double now);
+    void decide(double now);
+    double nextLook() const;
+    double dueAt(const Press& press) const;
+
+    Platform& below_;
+    OpponentClock& clock_;
+    ComputerSettings settings_;
+    Timing timing_;
+    Dice dice_;
+    Memory memory_;
+    PressObserver* observer_ = nullptr;
+
+    BoutView view_;           // the last frame presented
+    double seenAt_ = 0.0;     // when it was
+    std::deque<Press> plan_;  // keys chosen and not yet pressed
+    double lastPress_ = -1e9;
+    double decidedOn_ = -1e9;   // a new choice waits for a frame shown after this
+    double lookAgainAt_ = 0.0;  // or until then, when no new frame comes
+};
+
+}  // namespace zk

@@ -1,0 +1,18 @@
+#include "opponent/computer_seats.h"
+
+namespace zk {
+
+Platform& ComputerSeats::over(Platform& below, std::array<bool, 2> players, Strength strength,
+                              uint64_t seed) {
+    Platform* top = &below;
+    for (int player = 0; player < 2; ++player) {
+        if (players[static_cast<std::size_t>(player)]) {
+            const ComputerSettings settings{player, strength, seed + static_cast<uint64_t>(player)};
+            players_.push_back(std::make_unique<ComputerPlayer>(*top, clock_, settings));
+            top = players_.back().get();
+        }
+    }
+    return *top;
+}
+
+}  // namespace zk

@@ -1,0 +1,27 @@
+#pragma once
+
+// The computer players a run asks for, each over the platform below it, on the machine's
+// clock. The entries (main.cpp, web_main.cpp) make one and run the game on what it returns.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "console/platform.h"
+#include "opponent/computer_player.h"
+
+namespace zk {
+
+class ComputerSeats {
+public:
+    // players[0]: the computer plays player 1; players[1]: player 2. Returns the platform
+    // the game is to run on: `below` itself when no seat is taken.
+    Platform& over(Platform& below, std::array<bool, 2> players, Strength strength, uint64_t seed);
+
+private:
+    SteadyClock clock_;
+    std::vector<std::unique_ptr<ComputerPlayer>> players_;
+};
+
+}  // namespace zk

@@ -1,0 +1,156 @@
+// What the computer player reads off a presented frame, drawn by the engine's own routines.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fight/bout_screen.h"
+#include "fight/frame_loop.h"
+#include "fight/moves.h"
+#include "opponent/bout_view.h"
+#include "support/test_game.h"
+
+namespace zk {
+namespace {
+
+DisplayImage imageOf(const Console& console) {
+    return DisplayImage{console.mode,      console.width,      console.height,
+                        &console.pages[0], console.background, std::nullopt};
+}
+
+struct Arena {
+    explicit Arena(int16_t column1, int16_t column2) {
+        setScreenMode(t.console, ScreenMode::GameMode);
+        setColor(t.console, 1, 7);
+        Match& match = t.game.match;
+        match.speedFactor = 1.0f;
+        for (Fighter& fighter : match.fighters) {
+            fighter.name = "AB";
+            fighter.hp = 300;
+            fighter.ep = 100;
+        }
+        match.fighters[0].column = column1;
+        match.fighters[1].column = column2;
+        drawBoutScreen(t.game);
+    }
+
+    // One action frame of `player` in `action` at `frame`, the other standing, drawn in the
+    // frame loop's order.
+    BoutView frameOf(Player player, Action action, int frame) {
+        drawStatusBlock(t.game);
+        if (player == Player::One) {
+            drawIdleFigure(t.game, Player::Two);
+        } else {
+            drawIdleFigure(t.game, Player::One);
+            drawIdleFigure(t.game, Player::Two);
+        }
+        setColor(t.console, 9);
+        if (action == Action::DaJue) {
+            playDaJue(t.game, player);
+        } else {
+            playCounted(t.game, player, action, static_cast<float>(frame));
+        }
+        return readBoutView(imageOf(t.console));
+    }
+
+    TestGame t;
+};
+
+struct Drawn {
+    Action action;
+    int frame;
+    Pose pose;
+};
+
+const std::vector<Drawn> everyDrawing{
+    {Action::Quan, 1, Pose::QuanWindup}, {Action::Quan, 2, Pose::QuanHit},
+    {Action::Quan, 3, Pose::QuanWindup}, {Action::Quan, 4, Pose::QuanHit},
+    {Action::Jian, 1, Pose::Jian1},      {Action::Jian, 2, Pose::Jian2},
+    {Action::Jian, 3, Pose::Jian3},      {Action::Jian, 4, Pose::Jian4},
+    {Action::Dao, 1, Pose::Dao1},        {Action::Dao, 2, Pose::Dao2},
+    {Action::Dao, 3, Pose::Dao3},        {Action::Dao, 4, Pose::Dao4},
+    {Action::Jump, 1, Pose::Jump},       {Action::Jump, 2, Pose::Jump},
+    {Action::Jump, 3, Pose::Jump},       {Action::DaJue, 0, Pose::DaJue},
+};
+
+// Every frame of every move, for both fighters, out of each other's reach: the mover's pose
+// and column, and the other standing where it stands.
+TEST(BoutView, ReadsEveryMoveOfBothFighters) {
+    for (const Player player : {Player::One, Player::Two}) {
+        for (const Drawn& d : everyDrawing) {
+            SCOPED_TRACE(testing::Message()
+                         << "player " << static_cast<int>(player) + 1 << " action "
+                         << static_cast<int>(d.action) << " frame " << d.frame);
+            Arena arena(12, 24);
+            const BoutView view = arena.frameOf(player, d.action, d.frame);
+            ASSERT_TRUE(view.bout);
+            const auto mover = static_cast<std::size_t>(player);
+            const FighterSight& moving = view.fighters[mover];
+            const FighterSight& standing = view.fighters[1 - mover];
+            EXPECT_TRUE(moving.seen);
+            EXPECT_EQ(moving.pose, d.pose);
+            EXPECT_EQ(moving.column, player == Player::One ? 12 : 24);
+            // A beam runs over the other's head; nothing else hides it.
+            if (d.action != Action::DaJue) {
+                EXPECT_EQ(standing.pose, Pose::Standing);
+                EXPECT_EQ(standing.column, player == Player::One ? 24 : 12);
+            }
+        }
+    }
+}
+
+// At the closest distance player 2, drawn last, still reads in every move, and player 1's
+// column is known from its head.
+TEST(BoutView, ReadsPlayer2OverPlayer1AtTheClosestDistance) {
+    for (const Drawn& d : everyDrawing) {
+        SCOPED_TRACE(testing::Message()
+                     << "action " << static_cast<int>(d.action) << " frame " << d.frame);
+        Arena arena(20, 23);
+        const BoutView view = arena.frameOf(Player::Two, d.action, d.frame);
+        EXPECT_EQ(view.fighters[1].pose, d.pose);
+        EXPECT_EQ(view.fighters[1].column, 23);
+        if (view.fighters[0].seen) {
+            EXPECT_EQ(view.fighters[0].column, 20);
+        }
+    }
+}
+
+TEST(BoutView, ReadsTheNumbersAlsoWhenTheBlockIsShifted) {
+    Arena arena(5, 30);
+    Match& match = arena.t.game.match;
+    match.fighters[0].hp = 287;
+    match.fighters[1].hp = 9;
+    match.fighters[0].ep = 0;
+    match.fighters[1].ep = 1234;
+    drawStatusBlock(arena.t.game);
+    BoutView view = readBoutView(imageOf(arena.t.console));
+    EXPECT_TRUE(view.bout);
+    EXPECT_EQ(view.hp, (std::array<int16_t, 2>{287, 9}));
+    EXPECT_EQ(view.ep, (std::array<int16_t, 2>{0, 1234}));
+
+    // After a frame in which neither fighter was drawn, the block begins behind player 2's
+    // EP bar and wraps onto the rows below.
+    match.fighters[1].ep = 100;
+    copyPage(arena.t.console, 1, 0);
+    locate(arena.t.console, 7, 29);
+    drawStatusBlock(arena.t.game);
+    view = readBoutView(imageOf(arena.t.console));
+    EXPECT_TRUE(view.bout);
+    EXPECT_EQ(view.hp, (std::array<int16_t, 2>{287, 9}));
+    EXPECT_EQ(view.ep, (std::array<int16_t, 2>{0, 100}));
+}
+
+// Screens around the bouts are no bout, whatever digits or words they show.
+TEST(BoutView, TellsOtherScreensFromABout) {
+    TestGame t;
+    setScreenMode(t.console, ScreenMode::GameMode);
+    printLines(t.console, {"", "1.CONTINUE", "", "2.NEW GAME", "   HP : 300", "   EP : 100"});
+    EXPECT_FALSE(readBoutView(imageOf(t.console)).bout);
+    setScreenMode(t.console, ScreenMode::HelpMode);
+    printLines(t.console, {"  HP: 300", "", "  EP: 100"});
+    EXPECT_FALSE(readBoutView(imageOf(t.console)).bout);
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,219 @@
+// The computer player on the scripted platform, under a virtual clock: an action frame is
+// 100 ms of it, a delay unit 50 ms, and an idle frame lasts until someone presses a key.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fight/bout.h"
+#include "opponent/computer_player.h"
+#include "opponent/side_keys.h"
+#include "screens/screen_loop.h"
+#include "support/recording_platform.h"
+#include "support/test_game.h"
+
+namespace zk {
+namespace {
+
+// Virtual seconds from what the scripted platform lets pass: ticks of waits, polls, delays.
+class VirtualClock final : public OpponentClock, public DelayObserver {
+public:
+    VirtualClock(ScriptedPlatform& platform, double secondsPerPoll)
+        : platform_(platform), secondsPerPoll_(secondsPerPoll) {}
+
+    double seconds() override {
+        return static_cast<double>(platform_.ticks()) / 18.2 +
+               static_cast<double>(platform_.polls()) * secondsPerPoll_ + delays_;
+    }
+    void beforeDelay(float units) override { delays_ += units * 0.05; }
+
+private:
+    ScriptedPlatform& platform_;
+    double secondsPerPoll_;
+    double delays_ = 0.0;
+};
+
+struct Pressed {
+    char key;
+    double seenAt;
+    double pressedAt;
+};
+
+struct PressLog final : PressObserver {
+    void pressed(char key, double seenAt, double pressedAt) override {
+        presses.push_back({key, seenAt, pressedAt});
+    }
+    std::vector<Pressed> presses;
+};
+
+// Above the computer: what was shown when, whether a bout or another screen. Noted before the
+// computer sees it, so a key it presses on seeing a frame comes after that frame's note.
+class ScreenWatch final : public Platform {
+public:
+    ScreenWatch(Platform& below, OpponentClock& clock) : below_(below), clock_(clock) {}
+
+    bool supportsMode(ScreenMode mode) override { return below_.supportsMode(mode); }
+    void present(const DisplayImage& image) override {
+        const double now = clock_.seconds();
+        const bool bout = readBoutView(image).bout;
+        if (bout) {
+            firstBoutFrame = std::min(firstBoutFrame, now);
+        }
+        shown.push_back({now, bout});
+        below_.present(image);
+    }
+    void bell() override { below_.bell(); }
+    KeyQueue& keyQueue() override { return below_.keyQueue(); }
+    TimeOfDay timeOfDay() override { return below_.timeOfDay(); }
+    uint64_t ticks() override { return below_.ticks(); }
+    void waitForEvent(uint64_t seen, uint64_t deadline) override {
+        below_.waitForEvent(seen, deadline);
+    }
+    PollObserver* pollObserver() override { return below_.pollObserver(); }
+
+    // Whether a bout was on the screen at this time: the last frame shown by then was one.
+    bool boutShownAt(double time) const {
+        bool bout = false;
+        for (const auto& [at, isBout] : shown) {
+            if (at > time) {
+                break;
+            }
+            bout = isBout;
+        }
+        return bout;
+    }
+
+    struct Shown {
+        double at;
+        bool bout;
+    };
+    std::vector<Shown> shown;
+    double firstBoutFrame = 1e300;
+
+private:
+    Platform& below_;
+    OpponentClock& clock_;
+};
+
+// Keys the log holds that are not the side's own.
+std::string foreignKeys(const PressLog& log, int player) {
+    const auto own = sideKeys(player).all();
+    std::string foreign;
+    for (const Pressed& p : log.presses) {
+        if (std::find(own.begin(), own.end(), p.key) == own.end()) {
+            foreign += p.key;
+        }
+    }
+    return foreign;
+}
+
+// Every key answers a frame shown at least the strength's least reaction before, and follows
+// the one before by at least the least interval.
+void expectHumanTiming(const PressLog& log, Strength strength) {
+    const Timing timing = timingOf(strength);
+    for (std::size_t i = 0; i < log.presses.size(); ++i) {
+        const Pressed& p = log.presses[i];
+        EXPECT_GE(p.pressedAt - p.seenAt, timing.leastReaction - 1e-9) << "key " << i;
+        if (i > 0) {
+            EXPECT_GE(p.pressedAt - log.presses[i - 1].pressedAt, timing.leastInterval - 1e-9)
+                << "key " << i;
+        }
+    }
+}
+
+// A bout between a computer player and a person who never touches the keyboard.
+TEST(ComputerPlayer, BeatsAnOpponentWhoNeverMovesWithItsOwnKeysAtHumanSpeed) {
+    for (const Strength strength : {Strength::Weak, Strength::Medium, Strength::Strong}) {
+        for (const int player : {0, 1}) {
+            for (const uint64_t seed : {1u, 2u, 3u}) {
+                SCOPED_TRACE(testing::Message()
+                             << nameOf(strength) << " player " << player + 1 << " seed " << seed);
+                constexpr float polls = 10.0f;
+                ScriptedPlatform base;
+                base.setTimeOfDay(9, 30, 0, static_cast<int>(seed));
+                VirtualClock clock(base, 0.1 / polls);
+                ComputerPlayer computer(base, clock, {player, strength, seed});
+                ScreenWatch watch(computer, clock);
+                PressLog log;
+                computer.observePresses(&log);
+                Console console(watch);
+                Game game(console, unexpectedPauseMenu);
+                game.delayObserver = &clock;
+                setScreenMode(console, ScreenMode::GameMode);
+                game.match.fighters[0].name = "AL";
+                game.match.fighters[1].name = "BO";
+                game.match.speedFactor = polls;
+
+                ASSERT_EQ(startBout(game), BoutEnd::KnockOut);
+                const Fighter& self = game.match.fighters[static_cast<std::size_t>(player)];
+                const Fighter& still = game.match.fighters[static_cast<std::size_t>(1 - player)];
+                EXPECT_GT(self.hp, 0);
+                EXPECT_LE(still.hp, 0);
+                // A key of the other side would have moved it, or spent or earned it EP.
+                EXPECT_EQ(still.column, player == 0 ? 30 : 5);
+                EXPECT_EQ(still.ep, 100);
+                EXPECT_EQ(foreignKeys(log, player), "");
+                ASSERT_FALSE(log.presses.empty());
+                EXPECT_GE(log.presses.front().pressedAt,
+                          watch.firstBoutFrame + timingOf(strength).leastReaction);
+                expectHumanTiming(log, strength);
+            }
+        }
+    }
+}
+
+bool everShown(const RecordingPlatform& platform, const std::string& text) {
+    return std::any_of(platform.shown.begin(), platform.shown.end(), [&](const auto& image) {
+        std::string cells(image.cells.size(), ' ');
+        std::transform(image.cells.begin(), image.cells.end(), cells.begin(),
+                       [](const Cell& c) { return static_cast<char>(c.ch); });
+        return cells.find(text) != std::string::npos;
+    });
+}
+
+// The whole program with the computer as player 2: the people type the names and choose
+// from the menus, the pause menu included; the computer's keys come only while a bout is on
+// the screen, so none of them lands in a menu (its digits would choose there).
+TEST(ComputerPlayer, PressesOnlyWhileABoutIsShown) {
+    struct Case {
+        const char* name;
+        std::vector<WaitStep> steps;  // after the names are typed
+        const char* alsoShown;
+    };
+    const std::vector<Case> cases{
+        {"no pause", {{1000000, keysOf("4"), 0}}, "4.EXIT"},
+        // "p" a second into the bout; the menu waits a minute for "1.CONTINUE".
+        {"a pause",
+         {{18, keysOf("p"), 0}, {1092, keysOf("1"), 0}, {1000000, keysOf("4"), 0}},
+         "7.EXIT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPlatform base;
+        base.setTimeOfDay(20, 0, 0, 0);
+        // The speed test counts 500 clock reads, so a frame is 500 polls.
+        VirtualClock clock(base, 0.1 / 500);
+        ComputerPlayer computer(base, clock, {1, Strength::Strong, 7});
+        ScreenWatch watch(computer, clock);
+        PressLog log;
+        computer.observePresses(&log);
+        base.press("1AL\rBO\r\r");
+        for (const WaitStep& step : c.steps) {
+            base.scriptWait(step);
+        }
+
+        EXPECT_EQ(runProgram(watch), ProgramEnd::Finished);
+        EXPECT_TRUE(everShown(base, c.alsoShown));
+        EXPECT_TRUE(everShown(base, "BO  IS THE WINNER!"));
+        ASSERT_FALSE(log.presses.empty());
+        EXPECT_EQ(foreignKeys(log, 1), "");
+        for (const Pressed& p : log.presses) {
+            EXPECT_TRUE(watch.boutShownAt(p.pressedAt)) << p.key << " at " << p.pressedAt;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,2 @@
+// Parts of the page that attach through hooks.js, one import a line.
+import "./opponent.js";
