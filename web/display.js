@@ -1,0 +1,84 @@
+// Showing frames: the engine's, copied out of shared memory when it says one is ready, or a
+// frame from elsewhere handed in whole. Each shown frame goes to the canvas, to the screen's
+// text element, and to every frame listener.
+import { drawCells, colourOf } from "./cells.js";
+import { copyFrame, frameText } from "./frame.js";
+import { page, $ } from "./state.js";
+
+const frameListeners = new Set();
+
+// listener(frame) after each frame the page shows; returns a function that stops it.
+export function onFrame(listener) {
+  frameListeners.add(listener);
+  return () => frameListeners.delete(listener);
+}
+
+// The engine said a frame is ready.
+export function showEngineFrame() {
+  Atomics.store(page.frameWords, 1, 0);
+  const frame = copyFrame(page.frameWords, page.frameBytes);
+  if (!frame) {
+    setTimeout(showEngineFrame, 0);  // torn by the next frame: read that one instead
+    return;
+  }
+  showFrame(frame);
+  noteFigures();
+  for (const listener of frameListeners) listener(frame);
+}
+
+// A frame that did not come from this page's engine: drawn as the engine's would be.
+export function showFrame(frame) {
+  const before = page.frame && `${page.frame.width}x${page.frame.height}`;
+  page.frame = frame;
+  if (before !== `${frame.width}x${frame.height}`) layout();
+  drawFrame();
+  $("screen").textContent = frameText(frame);
+}
+
+function noteFigures() {
+  const now = performance.now();
+  const figures = page.figures;
+  if (!figures.firstFrame) figures.firstFrame = now;
+  figures.frames.push(now);
+  if (figures.frames.length > 4000) figures.frames.splice(0, 2000);
+  if (figures.lastKeyAt) {
+    figures.keyToScreen.push(performance.now() - figures.lastKeyAt);
+    if (figures.keyToScreen.length > 4000) figures.keyToScreen.splice(0, 2000);
+    figures.lastKeyAt = 0;
+  }
+}
+
+export function drawFrame() {
+  const frame = page.frame;
+  if (!frame) return;
+  document.body.style.background = colourOf(frame, 0);
+  drawCells($("canvas"), frame);
+}
+
+// The PC shows both modes on a 4:3 screen: 40 x 25 cells of 8 x 8 pixels on 320 x 200, and
+// 80 x 30 cells of 8 x 16 on 640 x 480. The picture keeps that shape at the largest size the
+// window allows.
+export function layout() {
+  const frame = page.frame;
+  const canvas = $("canvas");
+  const stage = $("stage");
+  const room = stage.getBoundingClientRect();
+  const below = $("keys").offsetHeight + $("status").offsetHeight + 40;
+  const width = Math.max(160, Math.min(room.width - 16, (room.height - below) * 4 / 3));
+  const height = width * 3 / 4;
+  const ratio = window.devicePixelRatio || 1;
+  canvas.style.width = `${width}px`;
+  canvas.style.height = `${height}px`;
+  canvas.width = Math.round(width * ratio);
+  canvas.height = Math.round(height * ratio);
+  const screen = $("screen");
+  if (frame && frame.width) {
+    const cellHeight = height / frame.height;
+    screen.style.fontSize = `${cellHeight * 0.8}px`;
+    screen.style.lineHeight = `${cellHeight}px`;
+    screen.style.transform = "none";
+    const natural = screen.scrollWidth || 1;
+    screen.style.transform = `scaleX(${width / natural})`;
+    screen.style.height = `${height}px`;
+  }
+}
