@@ -1,1 +1,2 @@
 // Parts of the page that attach through hooks.js, one import a line.
+import "./netplay.js";

@@ -1,9 +1,9 @@
 // The host's side of a link: the engine's frames out to the guest, the guest's keys into
 // the key queue after the checks. Nothing the guest sends is run or kept.
 
-import { RateLimit, guestMay, hostKeyIgnored } from "./rules.js";
-import { screenKind } from "./screen.js";
-import { encodeFrame, frameMessage, readGuestMessage, sameBytes } from "./wire.js";
+import { RateLimit, guestMay, hostKeyIgnored } from "./netplay-rules.js";
+import { screenKind } from "./netplay-screen.js";
+import { encodeFrame, frameMessage, readGuestMessage, sameBytes } from "./netplay-wire.js";
 
 const bufferLimit = 256 * 1024;  // a slow link gets the latest frame, not a backlog
 
@@ -86,10 +86,6 @@ export class HostSession {
   // May a key from the host's own keyboard go into the queue?
   ownKeyAllowed(entry) {
     return !this.connected || !hostKeyIgnored(entry, screenKind(this.page.currentFrame()));
-  }
-
-  gameEnded() {
-    this.say("ended");
   }
 
   // The host stops playing with the guest.

@@ -2,7 +2,7 @@
 // fragment, and the guest's answer. Each is a session description, deflated and written in
 // the URL-safe base64 alphabet behind a tag that says which of the two it is.
 
-import { deflate, inflate } from "./wire.js";
+import { deflate, inflate } from "./netplay-wire.js";
 
 const tags = { offer: "zk1o.", answer: "zk1a." };
 const maxDescription = 16384;  // a description with many candidates is a few kilobytes

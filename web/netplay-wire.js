@@ -3,7 +3,7 @@
 // Host to guest, binary: one type byte, then a frame as the page copies it (mode, width,
 // height, background, the edit mark's shape, row, column, glyph colour, cell colour and
 // glyph, one byte each, then the cells, two bytes each), raw or deflated. Host to guest, text:
-// "bye" (the host stops or leaves) or "ended" (the host's game has ended).
+// "bye" (the host stops playing with the guest, or leaves).
 // Guest to host: a key as its key-ring entry, 4 bytes little-endian; or the text "bye".
 
 export const frameRaw = 1;
@@ -92,11 +92,9 @@ export async function frameMessage(encoded) {
   return out;
 }
 
-// What a message from the host says: { frame }, { control: "bye" | "ended" }, or null.
+// What a message from the host says: { frame }, { control: "bye" }, or null.
 export async function readHostMessage(data) {
-  if (typeof data === "string") {
-    return data === "bye" || data === "ended" ? { control: data } : null;
-  }
+  if (typeof data === "string") return data === "bye" ? { control: data } : null;
   if (!(data instanceof ArrayBuffer) || data.byteLength < 1) return null;
   const bytes = new Uint8Array(data);
   let body = bytes.subarray(1);

@@ -1,12 +1,12 @@
 // The guest's side of a link: the host's frames onto this page's screen, this keyboard's
 // player-2 keys to the host. The guest's page runs no engine and keeps no saves.
 
-import { guestMightSend } from "./rules.js";
-import { keyMessage, readHostMessage } from "./wire.js";
+import { guestMightSend } from "./netplay-rules.js";
+import { keyMessage, readHostMessage } from "./netplay-wire.js";
 
 export class GuestSession {
-  // page: { drawFrame(frame) }; onEnd(why): "left" (the host stopped or the link is gone)
-  // or "ended" (the host's game ended).
+  // page: { drawFrame(frame) }; onEnd(why): "left" (the host stopped, left, or the link is
+  // gone) or "gone" (this page left).
   constructor(channel, page, { now = () => performance.now(), onEnd = () => {} } = {}) {
     this.channel = channel;
     this.page = page;
@@ -25,7 +25,7 @@ export class GuestSession {
     const message = await readHostMessage(data);
     if (!message || !this.open) return;
     if (message.control) {
-      this.finish(message.control === "ended" ? "ended" : "left");
+      this.finish("left");
       return;
     }
     this.page.drawFrame(message.frame);

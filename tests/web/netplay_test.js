@@ -4,13 +4,13 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { HostSession } from "../../web/netplay/host.js";
-import { RateLimit, guestMay, hostKeyIgnored } from "../../web/netplay/rules.js";
-import { screenKind } from "../../web/netplay/screen.js";
+import { HostSession } from "../../web/netplay-host.js";
+import { RateLimit, guestMay, hostKeyIgnored } from "../../web/netplay-rules.js";
+import { screenKind } from "../../web/netplay-screen.js";
 import { joinLink, offerOfFragment, readDescriptionText, descriptionText } from
-  "../../web/netplay/texts.js";
+  "../../web/netplay-texts.js";
 import { decodeFrame, deflate, encodeFrame, frameMessage, keyMessage, maxFrameBytes,
-  readGuestMessage, readHostMessage } from "../../web/netplay/wire.js";
+  readGuestMessage, readHostMessage } from "../../web/netplay-wire.js";
 
 // A 40 x 25 frame showing `rows` from row 1, colour 1, with the edit mark at `mark` if given.
 function frameOf(rows, mark = null) {
@@ -133,7 +133,7 @@ test("frames cross the wire whole, and only frames the engine could make are sho
     Uint8Array.of(9, ...good).buffer, new ArrayBuffer(0), "hello", 42, null]) {
     assert.equal(await readHostMessage(data), null);
   }
-  assert.deepEqual(await readHostMessage("ended"), { control: "ended" });
+  assert.deepEqual(await readHostMessage("bye"), { control: "bye" });
 });
 
 test("a guest's messages are a key entry or bye, nothing else", () => {
