@@ -83,6 +83,9 @@ function buildPanel() {
     ui.answer, button("far-connect", "Connect", connect),
     button("far-cancel", "Cancel", stopHosting));
   ui.host = button("far-host", "Play with someone far away", startHosting);
+  ui.about = element("p", { className: "far-hint", textContent: "This page runs the game and " +
+    "gives you a link to send; the other player's page shows the game and plays player 2. " +
+    "Saved games stay on this page." });
   ui.stop = button("far-stop", "Stop playing together", stopHosting);
   ui.stop.hidden = true;
 
@@ -96,7 +99,7 @@ function buildPanel() {
 
   const panel = element("section", { id: "far-away" },
     element("h2", { textContent: "Play with someone far away" }),
-    ui.host, ui.offering, ui.replying, ui.stop, ui.leave, ui.status, settings);
+    ui.host, ui.about, ui.offering, ui.replying, ui.stop, ui.leave, ui.status, settings);
   const style = element("link", { rel: "stylesheet", href: "netplay.css" });
   document.head.append(style);
   addPanel(panel);
@@ -150,12 +153,15 @@ async function startHosting() {
     say("");
   } catch (error) {
     say(`This browser could not make the link (${error.message || error}).`);
-    ui.host.hidden = false;
+    showIdle();
   }
 }
 
 async function connect() {
-  if (!host) return;
+  if (!host) {
+    say("Make a link first: the link of an earlier game is used up.");
+    return;
+  }
   const read = await readDescriptionText("answer", ui.answer.value);
   if (read.error) {
     say(read.error);
@@ -183,9 +189,7 @@ function currentFrame() {
 function guestLeft(stopped) {
   if (!host) return;
   closeHost();
-  ui.stop.hidden = true;
-  ui.offering.hidden = true;
-  ui.host.hidden = false;
+  showIdle();
   say(`${stopped ? "You have stopped playing together" : "The other player has left"}; ` +
     "player 2's keys are on this keyboard again. The match goes on.");
 }
@@ -197,10 +201,15 @@ function stopHosting() {
     return;
   }
   closeHost();
+  showIdle();
+  say("");
+}
+
+function showIdle() {
   ui.offering.hidden = true;
   ui.stop.hidden = true;
   ui.host.hidden = false;
-  say("");
+  ui.about.hidden = false;
 }
 
 function closeHost() {
@@ -243,6 +252,7 @@ async function join() {
     watchLink(opened.connection, channel, () => session.lost());
     const begun = () => {
       state.times.connected = performance.now();
+      stageNote("");
       ui.replying.hidden = true;
       ui.leave.hidden = false;
       say("Connected: you play player 2 with the digits (on the keypad with Num Lock on, or " +
@@ -258,6 +268,11 @@ async function join() {
 
 function leave() {
   if (guest && guest.session) guest.session.leave();
+}
+
+// The line under the screen, which the page uses for its own state before a game runs.
+function stageNote(text) {
+  document.getElementById("status").textContent = text;
 }
 
 function guestEnded(why) {
@@ -279,7 +294,8 @@ function startGuest() {
   addEventListener("DOMContentLoaded", () => {
     buildPanel();
     ui.host.hidden = true;
-    document.getElementById("status").textContent = "";
+    ui.about.hidden = true;
+    stageNote("The host's game shows here once the host has pasted your answer text.");
     document.getElementById("keys").textContent = "You are player 2: 4 left, 6 right, " +
       "8 jump, 5 QUAN, 7 JIAN, 9 DAO, 2 DA JUE \u00b7 P pause. " +
       "The network's delay is part of your reaction time.";

@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { HostSession } from "../../web/netplay-host.js";
+import { iceServersOf } from "../../web/netplay-peer.js";
 import { RateLimit, guestMay, hostKeyIgnored } from "../../web/netplay-rules.js";
 import { screenKind } from "../../web/netplay-screen.js";
 import { joinLink, offerOfFragment, readDescriptionText, descriptionText } from
@@ -220,4 +221,14 @@ test("the two texts carry a description, and a wrong paste says what it is", asy
   for (const [type, text, reason] of errors) {
     assert.match((await readDescriptionText(type, text)).error, reason, text);
   }
+});
+
+test("the STUN and TURN setting", () => {
+  assert.deepEqual(iceServersOf(""), { servers: [] });
+  assert.deepEqual(iceServersOf(" stun:a.example:3478\n turns:b.example:443 ", "u", "p"), {
+    servers: [{ urls: "stun:a.example:3478" },
+      { urls: "turns:b.example:443", username: "u", credential: "p" }],
+  });
+  assert.match(iceServersOf("turn:b.example:3478").error, /user name and password/);
+  assert.match(iceServersOf("stun:a.example http://c.example").error, /^http:\/\/c\.example: /);
 });
