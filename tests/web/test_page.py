@@ -210,7 +210,7 @@ class PageTest(unittest.TestCase):
         self.start_bout("ANNA", "BEN")
         self.step_closer(2)
         self.save_as("round")
-        b.driver.find_element("css selector", "button[data-save='ROUND.ZKF']").click()
+        b.driver.find_element("css selector", "button.download[data-save='ROUND.ZKF']").click()
         path = os.path.join(self.downloads, "ROUND.ZKF")
         b.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the download")
         with open(path, "rb") as f:
@@ -296,9 +296,10 @@ class PageTest(unittest.TestCase):
 
     def test_the_error_screen_ends_the_game_and_the_page_offers_a_new_start(self):
         b = self.browser
-        # A stored length of 0x4241 (the letters "AB") is more than a record holds.
-        self.open_from_disk("text.zkf", b"ABCDEFGH\n")
+        # A stored length of 0x4241 (the letters "AB") is more than a record holds. The page
+        # refuses such a file from the disk, so it is put in the game's folder directly.
         b.wait_text("GAME MENU")
+        self.page_state("zkPage.fs.writeFile('/saves/TEXT.ZKF', 'ABCDEFGH\\n')")
         b.keys("2")
         b.wait_text("FILE NAME:")
         b.type_line("text")
