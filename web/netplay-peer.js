@@ -73,17 +73,26 @@ export async function openAsGuest(servers, offer) {
   return { connection, channel, answer: connection.localDescription.sdp };
 }
 
-// Calls `lost` once when the link is gone: the channel closed, or the connection failed or
-// lost its way to the other page (a closed tab sends nothing more).
-export function watchLink(connection, channel, lost) {
+// Calls `lost` once when the link is gone: the channel closed, the connection failed, or it
+// lost its way to the other page and did not find it again within a few seconds (a closed
+// tab sends nothing more; a moment's loss of the network comes back).
+export function watchLink(connection, channel, lost, graceMs = 5000) {
   let done = false;
+  let timer = null;
   const once = () => {
+    clearTimeout(timer);
     if (done) return;
     done = true;
     lost();
   };
   channel.addEventListener("close", once);
   connection.addEventListener("connectionstatechange", () => {
-    if (["failed", "disconnected", "closed"].includes(connection.connectionState)) once();
+    const now = connection.connectionState;
+    if (now === "failed" || now === "closed") once();
+    else if (now === "disconnected") timer = timer || setTimeout(once, graceMs);
+    else if (now === "connected") {
+      clearTimeout(timer);
+      timer = null;
+    }
   });
 }

@@ -76,6 +76,9 @@ function buildPanel() {
 
   ui.link = element("input", { id: "far-link", readOnly: true });
   ui.answer = element("input", { id: "far-answer", placeholder: "the guest's answer text" });
+  ui.answer.addEventListener("keydown", (event) => {
+    if (event.key === "Enter") connect();
+  });
   ui.offering = element("div", { id: "far-offering", hidden: true },
     element("p", { textContent: "Send this link to the other player through any chat:" }),
     ui.link, copyButton("far-copy-link", ui.link),
@@ -90,6 +93,7 @@ function buildPanel() {
   ui.stop.hidden = true;
 
   ui.reply = element("input", { id: "far-reply", readOnly: true });
+  for (const field of [ui.link, ui.reply]) field.addEventListener("focus", () => field.select());
   ui.replying = element("div", { id: "far-replying", hidden: true },
     element("p", { textContent: "Send this answer text back to the host through the chat:" }),
     ui.reply, copyButton("far-copy-reply", ui.reply),
@@ -98,7 +102,7 @@ function buildPanel() {
   ui.leave.hidden = true;
 
   const panel = element("section", { id: "far-away" },
-    element("h2", { textContent: "Play with someone far away" }),
+    element("h2", { textContent: "Over the network" }),
     ui.host, ui.about, ui.offering, ui.replying, ui.stop, ui.leave, ui.status, settings);
   const style = element("link", { rel: "stylesheet", href: "netplay.css" });
   document.head.append(style);
@@ -126,6 +130,7 @@ async function startHosting() {
   state.role = "host";
   state.times = { start: performance.now() };
   ui.host.hidden = true;
+  ui.about.hidden = true;
   say("Making the link\u2026");
   try {
     const { connection, channel, offer } = await openAsHost(iceServers);
