@@ -1,17 +1,25 @@
 // The guest's side of a link: the host's frames onto this page's screen, this keyboard's
 // player-2 keys to the host. The guest's page runs no engine and keeps no saves.
 
-import { guestMightSend } from "./netplay-rules.js";
+import { guestMay } from "./netplay-rules.js";
+import { screenKind } from "./netplay-screen.js";
 import { keyMessage, readHostMessage } from "./netplay-wire.js";
+
+const keyDownOnly = 1 << 16;  // Shift, Ctrl or Alt alone: nothing to tell
 
 export class GuestSession {
   // page: { drawFrame(frame) }; onEnd(why): "left" (the host stopped, left, or the link is
-  // gone) or "gone" (this page left).
-  constructor(channel, page, { now = () => performance.now(), onEnd = () => {} } = {}) {
+  // gone) or "gone" (this page left); onRefused(screen): a key was not the guest's to press
+  // on the screen shown (screenKind's answer).
+  constructor(channel, page, {
+    now = () => performance.now(), onEnd = () => {}, onRefused = () => {},
+  } = {}) {
     this.channel = channel;
     this.page = page;
     this.now = now;
     this.onEnd = onEnd;
+    this.onRefused = onRefused;
+    this.frame = null;
     this.open = true;
     this.reading = Promise.resolve();  // frames are shown in the order they came
     this.lastKeyAt = 0;
@@ -28,6 +36,7 @@ export class GuestSession {
       this.finish("left");
       return;
     }
+    this.frame = message.frame;
     this.page.drawFrame(message.frame);
     this.figures.frames += 1;
     if (this.lastKeyAt) {
@@ -37,10 +46,16 @@ export class GuestSession {
     }
   }
 
-  // A key of this page's keyboard, as its key-ring entry. Keys no screen of the host
-  // would take are not sent.
+  // A key of this page's keyboard, as its key-ring entry. A key the host would not take on
+  // the screen shown here is not sent, and the player is told (the host checks again: its
+  // screen may be a frame ahead).
   key(entry) {
-    if (!this.open || !guestMightSend(entry) || this.channel.readyState !== "open") return;
+    if (!this.open || this.channel.readyState !== "open" || !this.frame) return;
+    const screen = screenKind(this.frame);
+    if (!guestMay(entry, screen)) {
+      if (entry !== keyDownOnly) this.onRefused(screen);
+      return;
+    }
     this.channel.send(keyMessage(entry));
     if (!this.lastKeyAt) this.lastKeyAt = this.now();
   }

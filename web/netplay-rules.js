@@ -55,11 +55,6 @@ export function guestMay(entry, screen) {
   }
 }
 
-// Could the entry be let through on some screen? The guest's page sends nothing else.
-export function guestMightSend(entry) {
-  return isDigit(entry) || isPause(entry) || isLineKey(entry);
-}
-
 // While a guest plays player 2, the host's own player-2 keys in a bout are not the host's to
 // press; the digits of menus and prompts stay the host's too.
 export function hostKeyIgnored(entry, screen) {

@@ -251,7 +251,8 @@ async function join() {
     say("Waiting for the host to paste it\u2026");
     const channel = await opened.channel;
     if (guest !== mine) return;
-    const session = new GuestSession(channel, { drawFrame: showFrame }, { onEnd: guestEnded });
+    const session = new GuestSession(channel, { drawFrame: showFrame },
+      { onEnd: guestEnded, onRefused: refusedNote });
     mine.session = session;
     state.session = session;
     watchLink(opened.connection, channel, () => session.lost());
@@ -260,15 +261,31 @@ async function join() {
       stageNote("");
       ui.replying.hidden = true;
       ui.leave.hidden = false;
-      say("Connected: you play player 2 with the digits (on the keypad with Num Lock on, or " +
-        "on the top row), and type player 2's name; the host types the rest. " +
-        "The network's delay is part of your reaction time.");
+      say(connectedText);
     };
     if (channel.readyState === "open") begun();
     else channel.addEventListener("open", begun);
   } catch (error) {
     say(`This browser could not answer that link (${error.message || error}).`);
   }
+}
+
+const connectedText = "Connected: you play player 2 with the digits (on the keypad with Num " +
+  "Lock on, or on the top row), and type player 2's name; the host types the rest. " +
+  "The network's delay is part of your reaction time.";
+
+// A key of the guest's that is not player 2's on the screen shown: the panel says why for a
+// moment, then what it said before.
+function refusedNote(screen) {
+  const why = screen.kind === "bout" ? "In a bout your keys are the digits, and P to pause."
+    : screen.kind === "menu" ? "Here the digits choose."
+      : ["player2Name", "start"].includes(screen.prompt) ? "That key does nothing here."
+        : "The host types this line.";
+  say(why);
+  clearTimeout(ui.noteTimer);
+  ui.noteTimer = setTimeout(() => {
+    if (guest && guest.session && guest.session.open) say(connectedText);
+  }, 3000);
 }
 
 function leave() {
@@ -281,6 +298,7 @@ function stageNote(text) {
 }
 
 function guestEnded(why) {
+  clearTimeout(ui.noteTimer);
   ui.leave.hidden = true;
   if (guest) guest.connection.close();
   say(why === "gone" ? "You have left the game." : "The host has left the game.");

@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
+import { GuestSession } from "../../web/netplay-guest.js";
 import { HostSession } from "../../web/netplay-host.js";
 import { iceServersOf } from "../../web/netplay-peer.js";
 import { RateLimit, guestMay, hostKeyIgnored } from "../../web/netplay-rules.js";
@@ -231,4 +232,33 @@ test("the STUN and TURN setting", () => {
   });
   assert.match(iceServersOf("turn:b.example:3478").error, /user name and password/);
   assert.match(iceServersOf("stun:a.example http://c.example").error, /^http:\/\/c\.example: /);
+});
+
+test("the guest's page sends what the screen it shows takes, and says why not", async () => {
+  const channel = new FakeChannel();
+  const drawn = [];
+  const refused = [];
+  const guest = new GuestSession(channel, { drawFrame: (f) => drawn.push(f) },
+    { onRefused: (screen) => refused.push(screen.prompt || screen.kind) });
+  const show = async (frame) => {
+    channel.deliver((await frameMessage(encodeFrame(frame))).buffer);
+    await guest.reading;
+  };
+  const keys = () => channel.sent.map((data) => new DataView(data).getInt32(0, true));
+  guest.key(52);  // nothing shown yet
+  await show(name1);
+  guest.key(65);
+  await show(name2);
+  guest.key(65);
+  guest.key(1 << 16);  // Shift alone: nothing sent, nothing to say
+  guest.key(3);
+  await show(bout);
+  guest.key(52);
+  guest.key(115);
+  assert.deepEqual(keys(), [65, 52]);
+  assert.deepEqual(refused, ["player1Name", "player2Name", "bout"]);
+  assert.equal(drawn.length, 3);
+  channel.deliver(Uint8Array.of(9, 9).buffer);  // junk from the host is not drawn
+  await guest.reading;
+  assert.equal(drawn.length, 3);
 });

@@ -123,10 +123,12 @@ class NetplayTest(unittest.TestCase):
         host.browser.keys(Keys.NUMPAD4)
         self.step(host, "d", 0, 1)
         self.assertEqual(host.heads(), [6, 30])
-        # Player 1's keys from the guest are dropped: the host's counter of dropped messages
-        # rises and player 2 keeps every HP.
-        dropped = host.state("zkNetplay.session.figures.dropped")
+        # Player 1's keys are not the guest's: its page says so and sends nothing, and the
+        # host drops one that a changed page sends all the same.
         guest.browser.keys("s")
+        guest.wait_status("your keys are the digits")
+        dropped = host.state("zkNetplay.session.figures.dropped")
+        guest.state("zkNetplay.session.channel.send(new Int32Array([115]).buffer)")
         host.browser.wait_for(lambda: host.state("zkNetplay.session.figures.dropped") > dropped,
                               "the guest's s to be dropped")
         for _ in range(9):
