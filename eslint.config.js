@@ -10,6 +10,10 @@ const browser = {
   self: "readonly", caches: "readonly", fetch: "readonly", Response: "readonly",
   Headers: "readonly", requestAnimationFrame: "readonly", TextEncoder: "readonly",
   matchMedia: "readonly", ResizeObserver: "readonly",
+  // playing with someone far away
+  RTCPeerConnection: "readonly", CompressionStream: "readonly",
+  DecompressionStream: "readonly", TextDecoder: "readonly", btoa: "readonly", atob: "readonly",
+  localStorage: "readonly",
 };
 
 export default [

@@ -313,8 +313,8 @@ function startGuest() {
     if (guest && guest.session) guest.session.key(entry);
     return false;
   });
-  addEventListener("pagehide", leave);
-  addEventListener("DOMContentLoaded", () => {
+  window.addEventListener("pagehide", leave);
+  window.addEventListener("DOMContentLoaded", () => {
     buildPanel();
     ui.host.hidden = true;
     ui.about.hidden = true;
@@ -331,7 +331,7 @@ function startHost() {
     if (host) host.session.frameCopied(frame);
   });
   onKey((entry) => !host || host.session.ownKeyAllowed(entry));
-  addEventListener("pagehide", () => {
+  window.addEventListener("pagehide", () => {
     if (host && host.session.connected) host.session.stop();
   });
   buildPanel();

@@ -190,7 +190,7 @@ test("the host queues only the guest's allowed keys, at a person's rate", () => 
 
 test("the host sends a frame only when it changed", async () => {
   const channel = new FakeChannel();
-  let frame = menu;
+  const frame = menu;
   const host = new HostSession(channel, { currentFrame: () => frame, injectKey: () => {} });
   host.begin();
   await host.pump();
@@ -217,7 +217,7 @@ test("the two texts carry a description, and a wrong paste says what it is", asy
     ["answer", link, /link this page made/], ["answer", offer, /link this page made/],
     ["offer", answer, /answer text/], ["answer", "hello", /not an answer/],
     ["answer", answer.slice(0, -10), /cut short/], ["answer", answer.slice(0, 5) + "!!", /cut short/],
-    ["answer", "zk1a." + Buffer.from("v=0 plain").toString("base64url"), /cut short/],
+    ["answer", "zk1a." + btoa("v=0 plain"), /cut short/],
   ];
   for (const [type, text, reason] of errors) {
     assert.match((await readDescriptionText(type, text)).error, reason, text);
