@@ -1,6 +1,7 @@
 #!/bin/sh
 # Usage: scripts/install-deps.sh SET...   (SET: build, test or web)
-# Installs the Debian packages of the named sets that are missing, through sudo when not root.
+# Installs the Debian packages of the named sets that are missing, through sudo when not root;
+# the test set also brings the JavaScript lint (npm's eslint, into node_modules/).
 set -eu
 
 # What building the game needs.
@@ -10,7 +11,8 @@ make
 g++
 "
 
-# What the tests, benchmarks, fuzz targets, pictures and the package check need besides.
+# What the tests, benchmarks, fuzz targets, pictures, the package check and the browser tests
+# (headless Chromium, node's tests, the lint) need besides.
 test_set="
 clang
 libclang-rt-dev
@@ -25,26 +27,28 @@ tmux
 dpkg-dev
 lintian
 mandoc
+chromium
+chromium-driver
+python3-selenium
+nodejs
 "
 
-# What the browser build and its tests in headless Chromium need.
+# What building the browser version and serving it need.
 web_set="
 cmake
 make
 emscripten
 node-acorn
 python3
-chromium
-chromium-driver
-python3-selenium
 "
 
 [ "$#" -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test|web..." >&2; exit 2; }
 packages=""
+lint=""
 for set in "$@"; do
     case "$set" in
         build) packages="$packages $build_set" ;;
-        test) packages="$packages $test_set" ;;
+        test) packages="$packages $test_set"; lint=yes ;;
         web) packages="$packages $web_set" ;;
         *) echo "install-deps.sh: unknown set '$set'" >&2; exit 2 ;;
     esac
@@ -53,8 +57,14 @@ missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-$sudo apt-get update
-# shellcheck disable=SC2086
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+if [ -n "$missing" ]; then
+    $sudo apt-get update
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+fi
+if [ -n "$lint" ] && [ ! -x "$(dirname "$0")/../node_modules/.bin/eslint" ]; then
+    # Some builds of nodejs carry npm, Debian's has it apart.
+    command -v npm >/dev/null || $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+    (cd "$(dirname "$0")/.." && npm install --no-save)
+fi

@@ -7,6 +7,7 @@
 #include "opponent/computer_seats.h"
 #include "platform/web/web_platform.h"
 #include "screens/screen_loop.h"
+#include "web_file_layer.h"
 
 namespace {
 
@@ -42,8 +43,9 @@ int main(int argc, char** argv) {
     zk::ComputerSeats computers;
     zk::Platform& platform =
         computers.over(*web, choice.players, choice.strength, (uint64_t{seeds()} << 32) | seeds());
+    zk::WebFileLayer files;
     try {
-        switch (zk::runProgram(platform)) {
+        switch (zk::runProgram(platform, &files)) {
             case zk::ProgramEnd::Finished:
                 web->announceEnd("finished");
                 break;

@@ -2,12 +2,7 @@
 // here, so that another way of drawing glyphs can replace this module whole: it exports
 // colourOf and drawCells(canvas, frame).
 import { cp437Glyphs } from "./cp437.js";
-
-// The 16 PC text colours.
-export const palette = [
-  "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-  "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
-];
+import { palette } from "./tables.js";
 
 // Colour 0 is the display's one background setting, wherever it is used: a character in
 // colour 0, or the exclusive-or of the edit mark with a character of its own colour, shows

@@ -1,140 +1,137 @@
-// The saved games: the engine's folder kept in the browser's storage, listed in the sidebar,
-// offered for download, and taken from the disk.
-import { showSaveMessage, clearSaveMessage } from "./notes.js";
-import { page, $ } from "./state.js";
+// The saved games: the engine's folder in memory, kept in step with the site's one store.
+// A tab writes to the store only the files its own game (or its player, through the
+// sidebar) wrote or removed, one file at a time; what another tab changed arrives by name
+// on the channel and is read afresh from the store. So no tab loses another's saves.
+import { isListedName } from "./names.js";
 
 export const saveFolder = "/saves";
 
-// Writes what the game changed into the browser's storage. One sync at a time; a change
-// during one asks for another. A save writes a journal beside its file and removes it, so a
-// sync can find a file gone that its walk had listed: that sync fails, and the next one,
-// which sees the folder as it is now, decides. Loss is reported only when a sync fails with
-// nothing changed since it began and the retry fails as well.
-export function syncSaves() {
-  page.synced = false;
-  if (page.syncing) {
-    page.syncAgain = true;
-    return;
-  }
-  page.syncing = true;
-  page.fs.syncfs(false, (error) => {
-    page.syncing = false;
-    const changed = page.syncAgain;
-    page.syncAgain = false;
-    if (error && !changed && page.syncRetried) {
-      showSaveMessage(`The browser did not keep the saved games (${error}).`, "lost");
-    }
-    page.syncRetried = Boolean(error) && !changed && !page.syncRetried;
-    if (changed || page.syncRetried) {
-      syncSaves();
-      return;
-    }
-    page.synced = !error;
-    if (!error) clearSaveMessage("lost");
-    listSaves();
-  });
+// The plain name of a path in the folder, or null for anything else (a save's hidden
+// journal stays in this tab: a save torn by a crash then leaves the stored file as it was).
+function savedNameOf(path) {
+  const m = new RegExp(`^${saveFolder}/([^/]+)$`).exec(path || "");
+  return m && !m[1].startsWith(".") ? m[1] : null;
 }
 
-// The game's own file operations run here, on the page's thread: after any that can change
-// a saved game, the storage is brought up to date.
-function watchFileSystem(FS) {
-  for (const name of ["close", "rename", "unlink", "truncate", "ftruncate"]) {
-    const original = FS[name];
-    FS[name] = function (...args) {
+function same(a, b) {
+  if (!a || !b || a.length !== b.length) return a === b;
+  return a.every((v, i) => v === b[i]);
+}
+
+// The folder of FS kept with store ({ readAll, readFile, writeFile }) and channel (a
+// BroadcastChannel of the site). tell.changed(names) after each change of the list,
+// tell.stored() once the store has all, tell.trouble(error) when it refuses a write.
+export async function keepSavedGames(FS, store, channel, tell) {
+  // The bytes each file had when this tab last wrote it or read it from the store: a close
+  // that leaves a file as it was (a load) writes nothing.
+  const known = new Map();
+  let writes = Promise.resolve();
+  let pending = 0;
+  let ownReads = 0;  // while the page reads a file itself, its closes are no change
+
+  const bytesOf = (name) => {
+    ownReads += 1;
+    try {
+      const path = `${saveFolder}/${name}`;
+      return FS.isFile(FS.stat(path).mode) ? FS.readFile(path) : null;
+    } catch (error) {
+      return null;
+    } finally {
+      ownReads -= 1;
+    }
+  };
+
+  const names = () => {
+    try {
+      return FS.readdir(saveFolder).filter((name) => isListedName(name) && bytesOf(name)).sort();
+    } catch (error) {
+      return [];
+    }
+  };
+
+  // Stores the file as this tab has it now (or its removal), after the writes before it.
+  const storeFile = (name) => {
+    const bytes = bytesOf(name);
+    if (same(bytes, known.get(name) || null)) return;
+    if (bytes) known.set(name, bytes);
+    else known.delete(name);
+    pending += 1;
+    writes = writes.then(() => store.writeFile(name, bytes))
+      .then(() => channel.postMessage({ name }), (error) => {
+        // Not stored: the next close of the file tries again.
+        if (known.get(name) === bytes) known.delete(name);
+        tell.trouble(error);
+      })
+      .finally(() => {
+        pending -= 1;
+        if (!pending) tell.stored();
+        tell.changed(names());
+      });
+  };
+
+  // What another tab wrote: the store's bytes replace this tab's copy.
+  const takeChange = async (name) => {
+    if (!savedNameOf(`${saveFolder}/${name}`)) return;
+    const bytes = await store.readFile(name);
+    const path = `${saveFolder}/${name}`;
+    if (bytes) {
+      known.set(name, bytes);
+      if (!same(bytesOf(name), bytes)) FS.writeFile(path, bytes);
+    } else {
+      known.delete(name);
+      if (bytesOf(name)) FS.unlink(path);
+    }
+    tell.changed(names());
+  };
+
+  // The game's own file operations run on the page's thread, through FS: after each that
+  // can change a saved game, that file goes to the store.
+  const absolute = (path) => {
+    try {
+      return FS.lookupPath(path, {}).path;
+    } catch (error) {
+      return "";  // no such file: the call itself fails and changes nothing
+    }
+  };
+  const after = (call, pathsOf) => {
+    const original = FS[call];
+    FS[call] = function (...args) {
+      const paths = pathsOf(...args);
       const result = original.apply(this, args);
-      syncSaves();
+      if (ownReads) return result;
+      for (const path of paths) {
+        const saved = savedNameOf(path);
+        if (saved) storeFile(saved);
+      }
       return result;
     };
-  }
-}
+  };
 
-// Before the engine runs: the folder mounted on the browser's storage and read from it;
-// done() once it is.
-export function mountSaves(FS, done) {
-  page.fs = FS;
   FS.mkdir(saveFolder);
-  FS.mount(FS.filesystems.IDBFS, {}, saveFolder);
   FS.chdir(saveFolder);
-  FS.syncfs(true, (error) => {
-    if (error) showSaveMessage(`The browser's storage could not be read (${error}).`, "unread");
-    watchFileSystem(FS);
-    listSaves();
-    $("open-save").disabled = false;
-    done();
-  });
-}
-
-function savedGameNames() {
-  const FS = page.fs;
-  try {
-    return FS.readdir(saveFolder)
-      .filter((name) => /^[^.].*\.ZKF$/.test(name) && name === name.toUpperCase())
-      .filter((name) => FS.isFile(FS.stat(`${saveFolder}/${name}`).mode))
-      .sort();
-  } catch (error) {
-    return [];
+  const early = [];
+  channel.onmessage = (event) => early.push(event.data.name);
+  for (const [name, bytes] of await store.readAll()) {
+    if (savedNameOf(`${saveFolder}/${name}`)) {
+      known.set(name, bytes);
+      FS.writeFile(`${saveFolder}/${name}`, bytes);
+    }
   }
-}
+  channel.onmessage = (event) => { takeChange(event.data.name); };
+  for (const name of early) takeChange(name);
+  after("close", (stream) => [stream && stream.path]);
+  after("unlink", (path) => [absolute(path)]);
+  after("rename", (from, to) => [absolute(from), absolute(to) || to]);
+  tell.changed(names());
 
-function listSaves() {
-  const list = $("save-list");
-  list.replaceChildren();
-  for (const name of savedGameNames()) {
-    const item = document.createElement("li");
-    const label = document.createElement("span");
-    label.className = "name";
-    label.textContent = name;
-    const button = document.createElement("button");
-    button.type = "button";
-    button.textContent = "Download";
-    button.dataset.save = name;
-    button.addEventListener("click", () => { downloadSave(name); button.blur(); });
-    item.append(label, button);
-    list.append(item);
-  }
-}
-
-function downloadSave(name) {
-  const bytes = page.fs.readFile(`${saveFolder}/${name}`);
-  const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
-}
-
-// A file from the disk becomes the saved game its name says: NAME.ZKF, 1 to 8 characters of
-// a name the game's own prompt accepts, so the game can load it by that name.
-export function savedGameNameOf(fileName) {
-  const m = /^(.*)\.zkf$/i.exec(fileName);
-  if (!m) return null;
-  const name = m[1].toUpperCase();
-  if (name.length < 1 || name.length > 8 || /[\x00-\x1f*?"+,:;<=>[\]|./\\ ]/.test(name)) {
-    return null;
-  }
-  return `${name}.ZKF`;
-}
-
-async function openSaveFromDisk(event) {
-  const input = event.target;
-  const file = input.files && input.files[0];
-  input.value = "";
-  input.blur();
-  if (!file) return;
-  const name = savedGameNameOf(file.name);
-  if (!name) {
-    showSaveMessage(`${file.name}: a saved game is named NAME.ZKF, with 1 to 8 letters or digits.`);
-    return;
-  }
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  page.fs.writeFile(`${saveFolder}/${name}`, bytes);
-  syncSaves();
-  showSaveMessage(`${name} is ready to load.`);
-}
-
-export function offerOpening() {
-  $("open-save").addEventListener("change", openSaveFromDisk);
+  return {
+    names,
+    read: bytesOf,
+    // A file for the player (one opened from the disk), written as the game would save it.
+    put: (name, bytes) => FS.writeFile(`${saveFolder}/${name}`, bytes),
+    remove: (name) => FS.unlink(`${saveFolder}/${name}`),
+    // Resolves when every write asked for so far has reached the store (or failed).
+    stored: () => writes,
+    synced: () => pending === 0,
+  };
 }

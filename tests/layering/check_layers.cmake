@@ -20,9 +20,14 @@ set(allowed_platform/web "console/|platform/web/")
 set(allowed_opponent "console/|opponent/")
 set(allowed_program_options "program_options")
 set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|opponent/|program_options")
-set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|opponent/")
+set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|opponent/|web_file_layer")
+# The browser's saved-game files: the system's calls with the page's locks and store.
+set(allowed_web_file_layer "savegame/|web_file_layer")
+# The generator of the page's tables reads the console's screen and the saved-game rule, and
+# the web platform's shared layout; it is no entry of the game.
+set(allowed_page_tables "console/|savegame/|platform/web/shared_layout.h")
 set(layers console fight savegame screens platform/terminal platform/web opponent program_options
-    main web_main)
+    main web_main web_file_layer page_tables)
 
 # The module a file belongs to: its path under SOURCE_DIR without the extension.
 function(module_of path out)
@@ -73,10 +78,9 @@ set(unmapped "")
 if(DEFINED ARCHITECTURE)
     file(READ "${ARCHITECTURE}" architecture)
     foreach(layer IN LISTS layers)
-        if(layer MATCHES "main|program_options")
-            string(REPLACE "_main" "_main.cpp" named "${layer}")
-            string(REGEX REPLACE "^main$" "main.cpp" named "${named}")
-            string(REGEX REPLACE "^program_options$" "program_options." named "${named}")
+        # A file at the top is mapped by its name ("  main.cpp"), a folder by its path.
+        if(EXISTS "${SOURCE_DIR}/${layer}.cpp" OR EXISTS "${SOURCE_DIR}/${layer}.h")
+            set(named "${layer}.")
         else()
             set(named "${layer}/")
         endif()

@@ -43,7 +43,7 @@ def chromium_path():
 class Browser:
     """One browser with its own profile and download folder."""
 
-    def __init__(self, downloads):
+    def __init__(self, downloads, extra_flags=()):
         self.profile = tempfile.mkdtemp(prefix="zk-web-profile-")
         options = webdriver.ChromeOptions()
         options.binary_location = chromium_path()
@@ -53,6 +53,7 @@ class Browser:
                  "--window-size=1200,800"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
+        flags.extend(extra_flags)
         for flag in flags:
             options.add_argument(flag)
         options.add_experimental_option("prefs", {
@@ -93,3 +94,13 @@ class Browser:
 
     def type_line(self, text):
         self.keys(text, Keys.ENTER)
+
+    def new_tab(self, url):
+        """Opens url in a new tab of the same browser, which becomes the current one; returns
+        its handle."""
+        self.driver.switch_to.new_window("tab")
+        self.driver.get(url)
+        return self.driver.current_window_handle
+
+    def to_tab(self, handle):
+        self.driver.switch_to.window(handle)

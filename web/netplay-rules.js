@@ -1,0 +1,84 @@
+// Which key-ring entries a guest may send, and which of the host's own keys give way to the
+// guest's. An entry is code | scan << 8 | kind << 16, as the page writes it into the ring.
+//
+// The guest is player 2 and types what player 2 types on one keyboard:
+// - in a bout, the digits (4 6 8 5 7 9 2 move player 2; every digit is let through, since
+//   a key is known only by its text) and "p" or "P", the pause key both players share;
+// - on every other screen without a prompt (menus, the result screen, help, the error
+//   screen), the digits: each menu's choices are digits, and any key ends help;
+// - while player 2's name or the start question is typed, printable characters and the
+//   line editor's keys (Enter, Backspace, Esc, Tab, the cursor keys, Home, End, Ins, Del,
+//   Ctrl with Left, Right or End). Control characters are not let through: Ctrl+C there
+//   would stop the host's game.
+// Player 1's name and file names are the host's to type (saves are the host's).
+
+const enter = 13;
+const backspace = 8;
+const escape = 27;
+const tab = 9;
+// Left, Right, Home, End, Del, Ins, Ctrl+Left, Ctrl+Right, Ctrl+End.
+const editingScans = new Set([75, 77, 71, 79, 83, 82, 115, 116, 117]);
+
+const codeOf = (entry) => entry & 0xff;
+const scanOf = (entry) => (entry >> 8) & 0xff;
+
+function isEntry(entry) {
+  return Number.isInteger(entry) && entry >= 0 && entry <= 0xffff;
+}
+
+export function isDigit(entry) {
+  return isEntry(entry) && scanOf(entry) === 0 && codeOf(entry) >= 48 && codeOf(entry) <= 57;
+}
+
+function isPause(entry) {
+  return entry === 112 || entry === 80;
+}
+
+function isLineKey(entry) {
+  if (!isEntry(entry)) return false;
+  const code = codeOf(entry);
+  const scan = scanOf(entry);
+  if (code === 0) return editingScans.has(scan);
+  if (scan !== 0) return false;
+  return code >= 32 || [enter, backspace, escape, tab].includes(code);
+}
+
+const guestPrompts = new Set(["player2Name", "start"]);
+
+// May the guest's entry go into the host's key queue while the host's screen is `screen`
+// (from screenKind)?
+export function guestMay(entry, screen) {
+  switch (screen.kind) {
+    case "bout": return isDigit(entry) || isPause(entry);
+    case "line": return guestPrompts.has(screen.prompt) && isLineKey(entry);
+    default: return isDigit(entry);
+  }
+}
+
+// While a guest plays player 2, the host's own player-2 keys in a bout are not the host's to
+// press; the digits of menus and prompts stay the host's too.
+export function hostKeyIgnored(entry, screen) {
+  return screen.kind === "bout" && isDigit(entry);
+}
+
+// A person's typing, and a held key's repeats (25 to 33 a second on common systems): at most
+// `perSecond` keys a second on average, `burst` at once. Times in milliseconds.
+export class RateLimit {
+  constructor(perSecond = 30, burst = 30) {
+    this.perSecond = perSecond;
+    this.burst = burst;
+    this.tokens = burst;
+    this.at = null;
+  }
+
+  take(now) {
+    if (this.at !== null) {
+      const elapsed = Math.max(0, now - this.at);
+      this.tokens = Math.min(this.burst, this.tokens + elapsed * this.perSecond / 1000);
+    }
+    this.at = now;
+    if (this.tokens < 1) return false;
+    this.tokens -= 1;
+    return true;
+  }
+}
