@@ -14,6 +14,8 @@ const browser = {
   RTCPeerConnection: "readonly", CompressionStream: "readonly",
   DecompressionStream: "readonly", TextDecoder: "readonly", btoa: "readonly", atob: "readonly",
   localStorage: "readonly",
+  // the computer player's panel
+  Option: "readonly",
 };
 
 export default [
