@@ -93,6 +93,26 @@ public:
         }
     }
 
+    uint64_t monotonicNanos() override { return readMonotonicNanos(); }
+
+    void waitForKeyUntil(uint64_t deadlineNanos) override {
+        while (queue_.empty()) {
+            display_.serviceRequests();
+            const uint64_t now = readMonotonicNanos();
+            if (now >= deadlineNanos) {
+                return;
+            }
+            // The reader thread notifies the condition after every key it pushes.
+            reader_->waitUntil(
+                [&] {
+                    return !queue_.empty() || prepared_.resized.load() || prepared_.repaint.load();
+                },
+                std::chrono::steady_clock::now() + std::chrono::nanoseconds(deadlineNanos - now));
+        }
+    }
+
+    void sleepUntil(uint64_t deadlineNanos) override { sleepUntilNanos(deadlineNanos); }
+
 private:
     // A tick lasts 5000/91 ms; wake at the first millisecond of the deadline tick.
     static std::chrono::steady_clock::time_point wakeTime(uint64_t now, uint64_t deadlineTick) {
