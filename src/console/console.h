@@ -103,8 +103,8 @@ inline bool pollSeesOnlyKeys(const Console& console) {
     return !console.pageChanged && console.pollObserver == nullptr;
 }
 
-// True when pollKey has nothing to do but return the empty text. Every action frame of a bout
-// polls speed-factor times, so this case stays inline and builds nothing.
+// True when pollKey has nothing to do but return the empty text; this case stays inline and
+// builds nothing.
 inline bool pollFindsNothing(const Console& console) {
     return pollSeesOnlyKeys(console) && console.keys.empty();
 }

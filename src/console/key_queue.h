@@ -15,8 +15,8 @@ struct Key {
 };
 
 // Single-producer single-consumer ring: the platform's reader thread pushes, the game's
-// thread pops. The empty test is one acquire load, because every action frame of a bout
-// polls it speed-factor times and that loop is the frame's clock.
+// thread pops. The empty test is one acquire load, so an action frame can look at it before
+// and after every wait on the platform for a key.
 struct KeyQueue {
     static constexpr std::size_t capacity = 4096;
 
