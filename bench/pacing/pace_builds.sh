@@ -12,7 +12,9 @@ for compiler in g++ clang++; do
         # Without -Werror: g++ 12 at -O3 warns falsely (-Wrestrict) inside std::string.
         cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE="$type" \
             -DZK_BUILD_TESTS=OFF -DZK_BUILD_BENCH=OFF -DZK_BUILD_FUZZ=OFF >/dev/null
-        cmake --build "$dir" -j"$jobs" --target zarnkevot >/dev/null
+        # Its warnings only in the log, unless the build fails.
+        cmake --build "$dir" -j"$jobs" --target zarnkevot >"$dir/build.log" 2>&1 ||
+            { cat "$dir/build.log"; exit 1; }
         runs="$runs $compiler-$type=$dir/src/zarnkevot $compiler-$type@0,1=$dir/src/zarnkevot"
     done
 done

@@ -239,6 +239,7 @@ def main():
           "(ms; CPU as a share of one core;")
     print("  computed = the speed test's seconds / 50 and / 100; off = the farther of p1 and p99 "
           "from it)")
+    print("  load average before: %.1f %.1f %.1f" % os.getloadavg())
     print(HEADER)
     medians = []
     for run in args.runs:
@@ -252,6 +253,7 @@ def main():
         units = [m[1] for m in medians]
         print(f"  slowest / fastest median: frame {max(frames) / min(frames):.3f}x, "
               f"unit {max(units) / min(units):.3f}x")
+    print("  load average after: %.1f %.1f %.1f" % os.getloadavg())
 
 
 if __name__ == "__main__":
