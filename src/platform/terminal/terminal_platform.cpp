@@ -13,6 +13,7 @@
 #include "console/errors.h"
 #include "platform/terminal/key_reader.h"
 #include "platform/terminal/keyboard_protocol.h"
+#include "platform/terminal/short_slice.h"
 #include "platform/terminal/system_clock.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_signals.h"
@@ -36,6 +37,8 @@ public:
         }
         prepared_.wakeWrite = wakePipe_[1];
 
+        // Before the reader thread starts, so it has the short slice too: both wake for keys.
+        askForShortTimeSlice();
         handlers_ = installSignalHandlers(prepared_);
         take(prepared_);
         try {
