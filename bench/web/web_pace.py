@@ -109,9 +109,10 @@ def page_pace(seconds):
         browser.type_line("Y")
         browser.wait_text("Press 'P'")
 
-        # Key to screen: steps in idle frames, each shown by the next frame.
+        # Key to screen: steps in idle frames, each shown by the next frame; five steps in and
+        # five back, so the bout starts where the terminal's does.
         browser.driver.execute_script("zkPage.figures.keyToScreen = []")
-        for key in ["d", Keys.NUMPAD4] * 5:
+        for key in ["d", Keys.NUMPAD4] * 5 + ["a", Keys.NUMPAD6] * 5:
             count = browser.driver.execute_script("return zkPage.figures.keyToScreen.length")
             browser.keys(key)
             browser.wait_for(lambda: browser.driver.execute_script(
