@@ -32,7 +32,7 @@ public:
     }
 
     bool supportsMode(ScreenMode) override { return true; }
-    void present(const DisplayImage&) override {}
+    void present(const DisplayImage&) override { ++presents; }
     void bell() override {}
     KeyQueue& keyQueue() override { return keys; }
     TimeOfDay timeOfDay() override {
@@ -74,6 +74,7 @@ public:
     uint64_t lateness = 0;
     uint64_t readCost = 0;
     int keyWaits = 0;
+    int presents = 0;
 
 private:
     void deliverDue() {
@@ -235,6 +236,25 @@ TEST(PacedFrame, AWaitInTheMiddleMovesTheRestOfTheFrameOn) {
     EXPECT_EQ(runPolls(t.game, 100), AfterKey::Go);
     EXPECT_EQ(t.platform.now, 1'079'000u);
     EXPECT_EQ(t.game.match.fighters[0].column, 6);
+}
+
+// Marks each visit on the screen and stays in the bout.
+PauseOutcome markingPauseMenu(Game& game) {
+    printItem(game.console, "P", Separator::Semicolon);
+    return PauseOutcome::Stay;
+}
+
+// A frame shows what was drawn before it at its first poll, and what a key drew at the next.
+TEST(PacedFrame, ShowsWhatWasDrawnBeforeItAndWhatAKeyDrew) {
+    TimedGame t{markingPauseMenu};
+    printItem(t.console, "FRAME", Separator::Semicolon);
+    EXPECT_EQ(runPolls(t.game, 100), AfterKey::Go);  // no key at all
+    EXPECT_EQ(t.platform.presents, 1);
+    t.platform.queue("pdd");
+    EXPECT_EQ(runPolls(t.game, 100), AfterKey::Go);
+    EXPECT_EQ(t.platform.presents, 2);
+    EXPECT_EQ(t.console.column, 7);  // "FRAME" and one visit of the pause menu
+    EXPECT_EQ(t.game.match.fighters[0].column, 7);
 }
 
 // The speed test's reads fix the time a poll stands for: a frame of speed-factor polls lasts
