@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/forwarding_platform.h"
 #include "fight/bout.h"
 #include "fight/game.h"
 #include "opponent/bout_view.h"
@@ -48,34 +49,28 @@ private:
 };
 
 // Random keys of one side, one every 125 to 500 ms, during bouts only.
-class RandomPresser final : public Platform {
+class RandomPresser final : public ForwardingPlatform {
 public:
     RandomPresser(Platform& below, OpponentClock& clock, int player, uint64_t seed)
-        : below_(below), clock_(clock), keys_(sideKeys(player).all()), dice_{seed} {}
+        : ForwardingPlatform(below), clock_(clock), keys_(sideKeys(player).all()), dice_{seed} {}
 
-    bool supportsMode(ScreenMode mode) override { return below_.supportsMode(mode); }
     void present(const DisplayImage& image) override {
-        below_.present(image);
+        below().present(image);
         bout_ = readBoutView(image).bout;
         act();
     }
-    void bell() override { below_.bell(); }
-    KeyQueue& keyQueue() override { return below_.keyQueue(); }
-    TimeOfDay timeOfDay() override { return below_.timeOfDay(); }
-    uint64_t ticks() override { return below_.ticks(); }
     void waitForEvent(uint64_t seen, uint64_t deadline) override {
         act();
-        if (below_.keyQueue().keyDowns() != seen) {
+        if (below().keyQueue().keyDowns() != seen) {
             return;
         }
         if (bout_) {
             const double ahead = (next_ - clock_.seconds()) * 18.2;
-            deadline = std::min(deadline, below_.ticks() + 1 + static_cast<uint64_t>(ahead));
+            deadline = std::min(deadline, below().ticks() + 1 + static_cast<uint64_t>(ahead));
         }
-        below_.waitForEvent(seen, deadline);
+        below().waitForEvent(seen, deadline);
         act();
     }
-    PollObserver* pollObserver() override { return below_.pollObserver(); }
 
 private:
     void act() {
@@ -84,11 +79,10 @@ private:
             return;
         }
         const char key = keys_[static_cast<std::size_t>(dice_.next() % keys_.size())];
-        below_.keyQueue().push(Key{static_cast<uint8_t>(key), 0});
+        below().keyQueue().push(Key{static_cast<uint8_t>(key), 0});
         next_ = now + 0.125 + 0.375 * dice_.unit();
     }
 
-    Platform& below_;
     OpponentClock& clock_;
     std::array<char, 7> keys_;
     Dice dice_;
@@ -97,29 +91,21 @@ private:
 };
 
 // Counts the idle frames: each waits for a key with no deadline, one key after the last.
-class IdleFrameCounter final : public Platform {
+class IdleFrameCounter final : public ForwardingPlatform {
 public:
-    explicit IdleFrameCounter(Platform& below) : below_(below) {}
+    explicit IdleFrameCounter(Platform& below) : ForwardingPlatform(below) {}
 
-    bool supportsMode(ScreenMode mode) override { return below_.supportsMode(mode); }
-    void present(const DisplayImage& image) override { below_.present(image); }
-    void bell() override { below_.bell(); }
-    KeyQueue& keyQueue() override { return below_.keyQueue(); }
-    TimeOfDay timeOfDay() override { return below_.timeOfDay(); }
-    uint64_t ticks() override { return below_.ticks(); }
     void waitForEvent(uint64_t seen, uint64_t deadline) override {
         if (deadline == noDeadline && seen != lastSeen_) {
             lastSeen_ = seen;
             ++idleFrames;
         }
-        below_.waitForEvent(seen, deadline);
+        below().waitForEvent(seen, deadline);
     }
-    PollObserver* pollObserver() override { return below_.pollObserver(); }
 
     uint64_t idleFrames = 0;
 
 private:
-    Platform& below_;
     uint64_t lastSeen_ = UINT64_MAX;
 };
 

@@ -25,6 +25,9 @@ public:
     TimeOfDay timeOfDay() override { return {}; }
     uint64_t ticks() override { return 0; }
     void waitForEvent(uint64_t, uint64_t) override {}
+    uint64_t monotonicNanos() override { return 0; }
+    void waitForKeyUntil(uint64_t) override {}
+    void sleepUntil(uint64_t) override {}
 
     Bout bout;
     KeyQueue queue;

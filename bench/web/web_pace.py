@@ -1,81 +1,97 @@
 #!/usr/bin/env python3
 """Measures, in one run of the built page in headless Chromium, how long the page takes to
-show the title, how long a key takes to show, and the length of an action frame and of a
-delay unit, from the times the frames reach the page. Prints them beside the sizes of the
-built files."""
+show the title and how long a key takes to show, then plays a bout of continuous moves and
+prints the engine's worker's CPU as a share of one core and the length of the action frames
+and delay units (median, p1, p99) from the times the frames reach the page; then the same
+bout in the terminal build in a pseudo-terminal (bench/pacing/pty_pace.py), and the ratio of
+the two. Prints the sizes of the built files last.
 
+    web_pace.py [--seconds N]    (ZK_TERMINAL_GAME names the terminal build)"""
+
+import argparse
 import os
 import statistics
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tests", "web"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
+sys.path.insert(0, os.path.join(HERE, "..", "pacing"))
 from browser import ROOT, SITE, Browser, Keys, Server  # noqa: E402
-from terminal_game import TerminalGame  # noqa: E402
+import pty_pace  # noqa: E402
 
-QUANS = 5  # for the action frame
 TERMINAL_GAME = os.environ.get("ZK_TERMINAL_GAME", os.path.join(ROOT, "build", "src", "zarnkevot"))
 
-
-def frames_between(browser, start, end):
-    times = browser.driver.execute_script("return zkPage.figures.frames")
-    return [t for t in times if start <= t <= end]
+# Keeps, beside each frame's time, what kind of frame it is for pty_pace: a DA JUE's banner,
+# a later step of its beam (the banner stays on the screen until the frame ends), or another
+# frame. The page knows nothing of it: its list of frame times is wrapped from outside.
+WATCH_FRAMES = """
+const figures = zkPage.figures;
+figures.kinds = [];
+figures.frames.push = function (t) {
+  const f = zkPage.frame;
+  let text = "";
+  for (let i = 0; i < f.cells.length; i += 2) {
+    text += (f.cells[i + 1] & 0x80) ? " " : String.fromCharCode(f.cells[i]);
+  }
+  const banner = text.includes("USE DA JUE");
+  const last = figures.kinds.length ? figures.kinds[figures.kinds.length - 1] : "";
+  figures.kinds.push(banner ? (last === "frame" || last === "" ? "banner" : "step")
+                     : text.includes("Testing speed") ? "test" : "frame");
+  figures.kindTimes = figures.kindTimes || [];
+  figures.kindTimes.push(t);
+  return Array.prototype.push.call(this, t);
+};
+"""
 
 
 def now(browser):
     return browser.driver.execute_script("return performance.now()")
 
 
-def intervals(times):
-    return [b - a for a, b in zip(times, times[1:])]
+def descendants(pid):
+    """The processes started, directly or not, by pid."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+            except (OSError, IndexError, ValueError):
+                pass
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
 
 
-def terminal_pace():
-    """The same figures of the terminal build in a pseudo-terminal, from the times its
-    frames are read: key to screen, action frame, delay unit."""
-    directory = tempfile.mkdtemp(prefix="zk-terminal-pace-")
-    game = TerminalGame(TERMINAL_GAME, directory)
-    try:
-        at = game.wait_text("GAME MENU", 0)
-        game.send("1")
-        for name in ("ALICE", "BOB"):
-            at = game.wait_text("NAME:", at)
-            game.send(name + "\r")
-        at = game.wait_text("(Y/N):", at)
-        game.send("Y\r")
-        at = game.wait_text("Press 'P'", at)
-        game.pump(0.5)
-        keys = []
-        for key in ["d", "4"] * 5:
-            count = len(game.arrivals)
-            sent = time.monotonic()
-            game.send(key)
-            while len(game.arrivals) == count:
-                game.pump(1)
-            keys.append((game.arrivals[count] - sent) * 1000)
-            game.pump(0.3)
-
-        def frames_after(key, seconds):
-            count = len(game.arrivals)
-            game.send(key)
-            end = time.monotonic() + seconds
-            while time.monotonic() < end:
-                game.pump(0.05)
-            return [t * 1000 for t in game.arrivals[count:]]
-
-        quan = []
-        for key in ["s"] * QUANS:
-            quan += intervals(frames_after(key, 1.5)[1:5])
-        beam = frames_after("x", 4)
-        return (statistics.median(keys), statistics.median(quan),
-                statistics.median(intervals(beam)) / 0.8)
-    finally:
-        game.stop()
+def worker_cpu_seconds(browser):
+    """CPU time so far of the page's workers (the engine's thread and its key pump), and of
+    the whole renderer process they run in."""
+    workers = renderer = 0
+    for pid in descendants(browser.driver.service.process.pid):
+        try:
+            with open(f"/proc/{pid}/cmdline") as cmdline:
+                if "--type=renderer" not in cmdline.read():
+                    continue
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                    name = comm.read()
+                with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                    ns = int(stat.read().split()[0])
+                renderer += ns
+                if name.startswith("DedicatedWorker"):
+                    workers += ns
+        except OSError:
+            pass
+    return workers / 1e9, renderer / 1e9
 
 
-def main():
+def page_pace(seconds):
     server = Server()
     downloads = tempfile.mkdtemp(prefix="zk-web-pace-")
     browser = Browser(downloads)
@@ -84,6 +100,7 @@ def main():
         browser.wait_text("Z A R N   K E V O T")
         title_ms = browser.driver.execute_script("return zkPage.figures.firstFrame")
         browser.wait_text("GAME MENU")
+        browser.driver.execute_script(WATCH_FRAMES)
         browser.keys("1")
         for name in ("ALICE", "BOB"):
             browser.wait_text("NAME:")
@@ -92,49 +109,62 @@ def main():
         browser.type_line("Y")
         browser.wait_text("Press 'P'")
 
-        # Key to screen: steps in idle frames, each shown by the next frame.
+        # Key to screen: steps in idle frames, each shown by the next frame; five steps in and
+        # five back, so the bout starts where the terminal's does.
         browser.driver.execute_script("zkPage.figures.keyToScreen = []")
-        for key in ["d", Keys.NUMPAD4] * 5:
+        for key in ["d", Keys.NUMPAD4] * 5 + ["a", Keys.NUMPAD6] * 5:
             count = browser.driver.execute_script("return zkPage.figures.keyToScreen.length")
             browser.keys(key)
             browser.wait_for(lambda: browser.driver.execute_script(
                 "return zkPage.figures.keyToScreen.length") > count, "the step")
         key_ms = browser.driver.execute_script("return zkPage.figures.keyToScreen")
 
-        # An action frame: player 1's QUAN shows one frame per action frame.
-        quan = []
-        for key in ["s"] * QUANS:
-            start = now(browser)
-            browser.keys(key)
-            browser.wait_for(lambda: now(browser) - start > 1500, "the QUAN to end", 30)
-            shown = frames_between(browser, start, now(browser))
-            quan += intervals(shown[1:5])
-        frame_ms = statistics.median(quan)
-
-        # A delay unit: each step of player 1's DA JUE beam is 0.3 + 0.5 units while player 2
-        # stands at column 25 or further right, as after the five steps above.
-        start = now(browser)
-        browser.keys("x")
-        browser.wait_text("USE DA JUE")
-        browser.wait_for(lambda: now(browser) - start > 4000, "the beam to end", 30)
-        beam = intervals(frames_between(browser, start, now(browser)))
-        unit_ms = statistics.median(beam) / 0.8
+        time.sleep(0.3)
+        bout_from = now(browser) / 1000
+        cpu0, renderer0 = worker_cpu_seconds(browser)
+        wall0 = time.monotonic()
+        keys = {"5": Keys.NUMPAD5, "2": Keys.NUMPAD2}
+        pty_pace.play_bout(lambda key: browser.keys(keys.get(key, key)), time.sleep, seconds)
+        time.sleep(0.5)
+        cpu1, renderer1 = worker_cpu_seconds(browser)
+        wall = time.monotonic() - wall0
+        bout_to = now(browser) / 1000
+        times = browser.driver.execute_script("return zkPage.figures.kindTimes")
+        kinds = browser.driver.execute_script("return zkPage.figures.kinds")
     finally:
         browser.quit()
         server.stop()
+    marks = [(t / 1000, kind) for t, kind in zip(times, kinds)]
+    tested = next(i for i, (_, kind) in enumerate(marks) if kind == "test")
+    tested_seconds = marks[tested + 1][0] - marks[tested][0]
+    frames, units = pty_pace.pace_of(marks, bout_from, bout_to)
+    return {"title": title_ms, "keys": key_ms, "cpu": (cpu1 - cpu0) / wall,
+            "renderer": (renderer1 - renderer0) / wall, "frames": frames, "units": units,
+            "tested": tested_seconds}
 
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--seconds", type=float, default=15.0)
+    args = parser.parse_args()
+    page = page_pace(args.seconds)
     print("Pace of the page in headless Chromium")
-    print(f"  page load to title     {title_ms:8.1f} ms")
-    print(f"  key to screen          {statistics.median(key_ms):8.1f} ms median, "
-          f"{max(key_ms):.1f} ms at most ({len(key_ms)} keys)")
-    print(f"  action frame           {frame_ms:8.1f} ms (median of {len(quan)} QUAN frames)")
-    print(f"  delay unit             {unit_ms:8.1f} ms (median beam step / 0.8)")
+    print(f"  page load to title     {page['title']:8.1f} ms")
+    print(f"  key to screen          {statistics.median(page['keys']):8.1f} ms median, "
+          f"{max(page['keys']):.1f} ms at most ({len(page['keys'])} keys)")
+    print(f"  the whole renderer process during the bout: {page['renderer'] * 100:.1f}% of a core")
+    print(f"A bout of continuous moves, {args.seconds:.0f} s, the page against the terminal build "
+          "in a pseudo-terminal, one after the other")
+    print("  (CPU: the page's workers, the terminal game's threads)")
+    print(pty_pace.HEADER)
+    line, page_frame, page_unit = pty_pace.row("page, Chromium", page["cpu"], page["frames"],
+                                               page["units"], page["tested"])
+    print(line, flush=True)
     if os.access(TERMINAL_GAME, os.X_OK):
-        key_t, frame_t, unit_t = terminal_pace()
-        print("The terminal build in a pseudo-terminal, measured the same way")
-        print(f"  key to screen          {key_t:8.1f} ms median")
-        print(f"  action frame           {frame_t:8.1f} ms   page / terminal {frame_ms / frame_t:.2f}")
-        print(f"  delay unit             {unit_t:8.1f} ms   page / terminal {unit_ms / unit_t:.2f}")
+        line, frame, unit = pty_pace.row("terminal", *pty_pace.run_terminal(TERMINAL_GAME,
+                                                                            args.seconds))
+        print(line)
+        print(f"  page / terminal median: frame {page_frame / frame:.3f}, unit {page_unit / unit:.3f}")
     print("Built files")
     total = 0
     for name in sorted(os.listdir(SITE)):

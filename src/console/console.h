@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/busy.h"
 #include "console/errors.h"
 #include "console/platform.h"
 
@@ -36,13 +35,26 @@ struct KeyText {
     friend bool operator==(const KeyText& key, std::string_view text) { return key.view() == text; }
 };
 
+// What the paced waits of a bout (fight/pace.h) build on, for the whole run.
+struct PaceClock {
+    // One clock read, as the speed test (or, in a run without one, a bout's start) timed it;
+    // 0 until then.
+    double readNanos = 0.0;
+    // The computed end of the last paced wait, on the platform's monotonic clock, and the
+    // console's keyWaits then: the next paced wait starts there unless a key wait came between.
+    uint64_t lastEnd = 0;
+    uint64_t keyWaitsAtLastEnd = 0;
+    bool started = false;
+};
+
 struct Console {
     explicit Console(Platform& platform);
 
     Platform& platform;
     KeyQueue& keys;
     PollObserver* pollObserver = nullptr;
-    BusyPadding padding;
+    PaceClock pace;
+    uint64_t keyWaits = 0;  // waits for a key and sleeps so far, each a break in a bout's pace
 
     ScreenMode mode = ScreenMode::Startup;
     int16_t width = 80;
@@ -91,8 +103,8 @@ inline bool pollSeesOnlyKeys(const Console& console) {
     return !console.pageChanged && console.pollObserver == nullptr;
 }
 
-// True when pollKey has nothing to do but return the empty text. Every action frame of a bout
-// polls speed-factor times, so this case stays inline and builds nothing.
+// True when pollKey has nothing to do but return the empty text; this case stays inline and
+// builds nothing.
 inline bool pollFindsNothing(const Console& console) {
     return pollSeesOnlyKeys(console) && console.keys.empty();
 }

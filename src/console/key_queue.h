@@ -17,8 +17,8 @@ struct Key {
 
 // A ring with one consumer, the game's thread, and producers that take turns: the platform's
 // reader thread, and a computer player pushing from the game's own thread. The empty test
-// is one acquire load, because every action frame of a bout polls it speed-factor times and
-// that loop is the frame's clock; only the rare push takes the producers' lock.
+// is one acquire load, so an action frame can look at it before and after every wait on the
+// platform for a key; only the rare push takes the producers' lock.
 struct KeyQueue {
     static constexpr std::size_t capacity = 4096;
 

@@ -33,6 +33,7 @@ KeyText pollKeyFully(Console& console) {
 }
 
 Key nextKey(Console& console) {
+    ++console.keyWaits;
     for (;;) {
         presentIfChanged(console);
         // The count is read before the queue is looked at, so a key pushed in between still
@@ -60,6 +61,7 @@ void sleepSeconds(Console& console, int32_t n) {
     // queued for the next reader. Counted before what the sleep shows is presented, so a key
     // pressed as soon as it shows still ends it.
     const uint64_t start = console.keys.keyDowns();
+    ++console.keyWaits;
     presentIfChanged(console);
     Platform& platform = console.platform;
     const uint64_t deadline = (n >= 1 && n <= 131071) ? platform.ticks() + ticksFor(n) : noDeadline;

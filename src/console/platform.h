@@ -56,7 +56,8 @@ struct TimeOfDay {
     int hundredths = 0;
 };
 
-// Lets a test platform act on every pollKey (keys "at the Nth poll"); the terminal has none.
+// Lets a test platform act on every pollKey (keys "at the Nth poll"); an action frame then
+// makes each of its polls such an event instead of waiting in time. The terminal has none.
 struct PollObserver {
     virtual ~PollObserver() = default;
     virtual void beforePoll() = 0;
@@ -83,6 +84,15 @@ public:
     // Blocks until keyQueue().keyDowns() differs from seenKeyDowns or ticks() reaches
     // deadlineTick (never, for noDeadline). Throws InputClosed when no key can come any more.
     virtual void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) = 0;
+
+    // Pace: a fine monotonic clock, in nanoseconds from any origin, and the two waits on it
+    // of a bout's action frames and delays. waitForKeyUntil returns once the key queue holds a
+    // key (at once when it already does) or the clock has reached the deadline; sleepUntil only
+    // at the deadline. Either may return early; callers look at the clock again. Neither
+    // throws: a poll and a delay cannot fail.
+    virtual uint64_t monotonicNanos() = 0;
+    virtual void waitForKeyUntil(uint64_t deadlineNanos) = 0;
+    virtual void sleepUntil(uint64_t deadlineNanos) = 0;
 
     // Asked once, when the console is made.
     virtual PollObserver* pollObserver() { return nullptr; }

@@ -1,5 +1,6 @@
 #include "fight/bout.h"
 #include "fight/bout_screen.h"
+#include "fight/pace.h"
 
 namespace zk {
 
@@ -15,6 +16,8 @@ BoutEnd startBout(Game& game) {
         fighter.action = Action::None;
         fighter.frameCounter = 0;
     }
+    // A game loaded in a run without a speed test still needs the time of one poll.
+    timeClockReadOnce(game);
     // Every bout's chance starts from the time of day.
     reseedRandom(game.console, static_cast<double>(clockSeconds(game.console)));
     drawBoutScreen(game);

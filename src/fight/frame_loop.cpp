@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "fight/bout_screen.h"
 #include "fight/key_commands.h"
 #include "fight/move_tables.h"
+#include "fight/pace.h"
 #include "fight/speed.h"
 
 namespace zk {
@@ -83,33 +85,19 @@ void stepFighter(Game& game, Player player, const MoveSet& moves) {
     }
 }
 
-// Polls from `poll` up to `end` with `spins` spins each; returns the first that sees a key,
-// or `end`. Kept out of line, so that both runs of a frame's polls go through this one copy
-// of the loop and a poll costs the same wherever the compiler would have laid out two.
-[[gnu::noinline]] uint64_t pollUntilKey(const KeyQueue& keys, uint64_t poll, uint64_t end,
-                                        uint64_t spins) {
-    for (; poll < end; ++poll) {
-        spin(spins);
-        if (!keys.empty()) {
-            break;
+// Where every poll is watched (the scripted platform of the tests), each poll is an event
+// of its own, one after the other.
+AfterKey pollOneByOne(Game& game, uint64_t polls) {
+    for (uint64_t poll = 0; poll < polls; ++poll) {
+        const KeyText key = pollKey(game.console);
+        if (!key.empty()) {
+            const AfterKey after = dispatchKey(game, key);
+            if (after != AfterKey::Go) {
+                return after;
+            }
         }
     }
-    return poll;
-}
-
-// An action frame's polls from `poll` on while nothing but a key can change what a poll does
-// (pollSeesOnlyKeys): each is then pollKey's empty case reduced to the queue's one load, its
-// padding spun. Returns the first poll that sees a key, or `polls`. The polls spinning more
-// come first, so each run spins a number fixed for the run.
-uint64_t pollsFindingNothing(const KeyQueue& keys, const FramePollPadding& padding, uint64_t poll,
-                             uint64_t polls) {
-    if (poll < padding.spinningMore) {
-        poll = pollUntilKey(keys, poll, padding.spinningMore, padding.spins + 1);
-        if (poll < padding.spinningMore) {
-            return poll;
-        }
-    }
-    return pollUntilKey(keys, poll, polls, padding.spins);
+    return AfterKey::Go;
 }
 
 // Steps 2 to 5 of a frame: everything between the K.O. test and the restore of page 0.
@@ -139,7 +127,7 @@ AfterKey runFrame(Game& game) {
         drawIdleFigure(game, Player::Two);
     }
     stepActions(game);
-    // The polls are the frame's clock: every one is a real look at the keyboard.
+    // The polls are the frame's clock.
     return runPolls(game, pollsPerFrame(game.match.speedFactor));
 }
 
@@ -165,22 +153,15 @@ AfterKey dispatchKey(Game& game, std::string_view key) {
 
 AfterKey runPolls(Game& game, uint64_t polls) {
     Console& console = game.console;
-    const FramePollPadding padding = framePollPadding(console.padding, polls);
-    for (uint64_t poll = 0; poll < polls; ++poll) {
-        if (pollSeesOnlyKeys(console)) {
-            poll = pollsFindingNothing(console.keys, padding, poll, polls);
-            if (poll == polls) {
-                break;
-            }
-        } else {
-            spin(padding.spinsBefore(poll));
-        }
-        const KeyText key = pollKeyFully(console);
-        if (!key.empty()) {
-            const AfterKey after = dispatchKey(game, key);
-            if (after != AfterKey::Go) {
-                return after;
-            }
+    if (console.pollObserver != nullptr) {
+        return pollOneByOne(game, polls);
+    }
+    // The polls stand at their times and the frame waits between them for a key.
+    PacedFrame frame = startFrame(console, polls);
+    while (const std::optional<KeyText> key = nextFrameKey(console, frame)) {
+        const AfterKey after = dispatchKey(game, *key);
+        if (after != AfterKey::Go) {
+            return after;
         }
     }
     return AfterKey::Go;

@@ -22,8 +22,9 @@ enum class AfterKey : uint8_t {
 // has set one), then the key command.
 AfterKey dispatchKey(Game& game, std::string_view key);
 
-// The polls of an action frame: `polls` real looks at the keyboard, each key dispatched at
-// once. Stops early when a key ends the frame (the pause menu's Continue, NewGame or Exit).
+// The polls of an action frame, each key dispatched at once: in time (fight/pace.h), waiting
+// on the key queue until the last poll's, or, where every poll is watched, one event after
+// another. Stops early when a key ends the frame (the pause menu's Continue, NewGame or Exit).
 AfterKey runPolls(Game& game, uint64_t polls);
 
 // The scheduler: advances both frame counters and plays one step of each fighter's action.

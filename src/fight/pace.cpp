@@ -2,200 +2,164 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-
-#include "fight/frame_loop.h"
-#include "fight/speed.h"
+#include <limits>
 
 namespace zk {
 
 namespace {
 
-// The platform's own clock under a key queue of the calibration's own, always empty: its
-// polls take no key the players type meanwhile, and it shows nothing.
-class QuietPlatform final : public Platform {
-public:
-    explicit QuietPlatform(Platform& real) : real_(real) {}
+constexpr uint64_t most = std::numeric_limits<uint64_t>::max();
 
-    bool supportsMode(ScreenMode mode) override { return real_.supportsMode(mode); }
-    void present(const DisplayImage&) override {}
-    void bell() override {}
-    KeyQueue& keyQueue() override { return keys_; }
-    TimeOfDay timeOfDay() override { return real_.timeOfDay(); }
-    uint64_t ticks() override { return real_.ticks(); }
-    void waitForEvent(uint64_t, uint64_t) override {}
+// Long enough for a count of a few thousand reads even on a slow clock, short enough not to
+// be noticed before a bout.
+constexpr float briefTiming = 0.2f;
 
-private:
-    Platform& real_;
-    KeyQueue keys_;
-};
+uint64_t addClamped(uint64_t a, uint64_t b) {
+    return b > most - a ? most : a + b;
+}
 
-// A clock that does not step within this many passes (frozen, or stepping slower than
-// seconds) times nothing.
-constexpr uint64_t giveUp = uint64_t{1} << 24;
-// Each measurement takes this many pairs of windows, one of clock reads alone and one of work,
-// side by side so a change of the machine's speed meets both, and keeps the best of each: a
-// window the system took the processor from only counts fewer passes.
-constexpr int rounds = 4;
-// Polls and iterations of one pass: enough that the call around them and the quiet console's
-// longer way to the clock weigh nothing.
-constexpr uint64_t pollsPerPass = 4096;
-constexpr uint64_t iterationsPerPass = 4096;
-// The search for a padding stops within 2% of the share, or after four measurements.
-constexpr double closeEnough = 0.02;
-constexpr int attempts = 4;
-constexpr double mostSpins = 64.0;
-
-struct Calibration {
-    Game& game;
-    QuietPlatform quietPlatform{game.console.platform};
-    Console quiet{quietPlatform};
-    Game quietGame{quiet, game.runPauseMenu};  // its polls find no key, so no "p"
-    float lastStep = 0.0f;                     // the clock's value since its last step
-
-    explicit Calibration(Game& owner) : game(owner) {}
-
-    // Waits for a step of the clock; false when none comes.
-    bool startAtStep() {
-        const float first = clockSeconds(game.console);
-        for (uint64_t reads = 0; reads < giveUp; ++reads) {
-            lastStep = clockSeconds(game.console);
-            if (lastStep != first) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Passes of `work` and one clock read from just after one step of the clock to just after
-    // the next, so every window lasts one step and the next starts where it ends. 0 when the
-    // clock does not step or goes back (midnight, or set back).
-    template <typename Work>
-    uint64_t window(Console& console, Work& work) {
-        for (uint64_t passes = 1; passes <= giveUp; ++passes) {
-            work();
-            const float now = clockSeconds(console);
-            if (now != lastStep) {
-                const bool forward = now > lastStep;
-                lastStep = now;
-                return forward ? passes : 0;
-            }
-        }
+// n of something that lasts `each` nanoseconds; a speed factor from a file may make that
+// longer than the clock can count, and a length past its range is held at its largest.
+uint64_t nanosOf(uint64_t n, double each) {
+    const double nanos = static_cast<double>(n) * each;
+    if (!(nanos > 0.0)) {
         return 0;
     }
-
-    // What one of the `count` units of work of a pass costs, in the game's clock reads: the
-    // reads the speed factor counts.
-    template <typename Work>
-    double costOf(uint64_t count, Work work) {
-        auto nothing = [] {};
-        uint64_t reads = 0;
-        uint64_t worked = 0;
-        for (int round = 0; round < rounds; ++round) {
-            reads = std::max(reads, window(game.console, nothing));
-            worked = std::max(worked, window(quiet, work));
-        }
-        if (reads == 0 || worked == 0) {
-            return 0.0;
-        }
-        const double ratio = static_cast<double>(reads) / static_cast<double>(worked);
-        return std::max(0.0, (ratio - 1.0) / static_cast<double>(count));
+    if (nanos >= 18446744073709551615.0) {
+        return most;
     }
-
-    double pollCost(const BusyPadding& padding) {
-        quiet.padding = padding;
-        return costOf(pollsPerPass, [this] { runPolls(quietGame, pollsPerPass); });
-    }
-
-    double iterationCost(const BusyPadding& padding) {
-        return costOf(iterationsPerPass,
-                      [&padding] { spinIterations(padding, iterationsPerPass); });
-    }
-};
-
-BusyPadding withPollPadding(BusyPadding padding, double spins) {
-    const double whole = std::floor(spins);
-    padding.pollSpins = static_cast<uint32_t>(whole);
-    padding.pollSpinFraction = std::min(spins - whole, 0.999);
-    return padding;
+    return static_cast<uint64_t>(std::llround(nanos));
 }
 
-BusyPadding withIterationPadding(BusyPadding padding, double spins) {
-    padding.spinsPerIteration = spins;
-    return padding;
+uint64_t timeOfPoll(const PacedFrame& frame, uint64_t poll) {
+    return addClamped(frame.start, nanosOf(poll, frame.pollNanos));
 }
 
-struct Padded {
-    double spins = 0.0;
-    double cost = 0.0;
-};
+// The poll whose time is the first at or after `now`: the one the spinning loop was at.
+uint64_t pollAt(const PacedFrame& frame, uint64_t now) {
+    if (now <= frame.start || !(frame.pollNanos > 0.0)) {
+        return 0;
+    }
+    const double poll = std::ceil(static_cast<double>(now - frame.start) / frame.pollNanos);
+    return poll >= 18446744073709551615.0 ? most : static_cast<uint64_t>(poll);
+}
 
-// The padding, in spins, at which costAt(spins) comes to `share`: only ever up from `base`,
-// the unpadded cost. The first guess takes a spin of padding at `spinCost`; each later one
-// the slope of the last two measurements, as a spin beside other work may cost less than a
-// spin alone. Returns the padding whose measured cost came closest.
-template <typename CostAt>
-Padded padToShare(double share, double base, double spinCost, CostAt costAt) {
-    Padded best{0.0, base};
-    if (base >= share || spinCost <= 0.0) {
-        return best;
+// Where a paced wait of `length` starts: where the last one ended, while no key wait came
+// between, so lateness is made up in the next wait instead of adding up over a bout; after a
+// stall as long as the wait itself (the terminal stopped, the machine asleep) the pace starts
+// afresh.
+uint64_t pacedStart(const Console& console, uint64_t now, uint64_t length) {
+    const PaceClock& pace = console.pace;
+    const bool chained = pace.started && pace.keyWaitsAtLastEnd == console.keyWaits;
+    if (chained && length > 0 && now < addClamped(pace.lastEnd, length)) {
+        return pace.lastEnd;
     }
-    Padded last = best;
-    double slope = spinCost;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        const double spins = std::clamp(last.spins + (share - last.cost) / slope, 0.0, mostSpins);
-        const Padded next{spins, costAt(spins)};
-        if (std::abs(next.cost - share) < std::abs(best.cost - share)) {
-            best = next;
-        }
-        if (std::abs(next.cost - share) <= share * closeEnough) {
-            break;
-        }
-        if (next.spins != last.spins) {
-            slope = std::clamp((next.cost - last.cost) / (next.spins - last.spins), spinCost / 4,
-                               spinCost * 4);
-        }
-        last = next;
-    }
-    return best;
+    return now;
+}
+
+void endPacedWait(Console& console, uint64_t end) {
+    console.pace.lastEnd = end;
+    console.pace.keyWaitsAtLastEnd = console.keyWaits;
+    console.pace.started = true;
 }
 
 }  // namespace
 
-PaceMeasurement calibratePace(Game& game) {
+int32_t countClockReads(Game& game, float seconds) {
     Console& console = game.console;
-    if (console.padding.calibrated || console.pollObserver != nullptr) {
-        return {};
+    float last = clockSeconds(console);
+    float end = last + seconds;
+    // The time of the reads counted: from just after the first to just after the last.
+    const uint64_t started = console.platform.monotonicNanos();
+    int32_t count = 0;
+    for (;;) {
+        if (count < std::numeric_limits<int32_t>::max()) {
+            ++count;
+        }
+        const float now = clockSeconds(console);
+        // The clock starts again at 0 at midnight (or is set back): the end moves back by the
+        // same step, so the measurement still lasts its seconds of the clock's forward steps.
+        if (now < last) {
+            end -= last - now;
+        }
+        last = now;
+        if (now >= end) {
+            break;
+        }
     }
-    console.padding.calibrated = true;  // once per run, whatever the outcome
-    Calibration calibration{game};
-    if (!calibration.startAtStep()) {
-        return {};  // a clock that does not step times nothing
+    const uint64_t elapsed = console.platform.monotonicNanos() - started;
+    console.pace.readNanos = static_cast<double>(elapsed) / static_cast<double>(count);
+    return count;
+}
+
+void timeClockReadOnce(Game& game) {
+    const Console& console = game.console;
+    if (console.pace.readNanos > 0.0 || console.pollObserver != nullptr) {
+        return;
     }
-    const BusyPadding none;
-    PaceMeasurement result;
-    // Work costs something: a measurement that finds it free met a window cut short by the
-    // system or the clock, and is taken again.
-    for (int attempt = 0; attempt < 3 && !(result.iterationBefore > 0.0); ++attempt) {
-        result.iterationBefore = calibration.iterationCost(none);
+    countClockReads(game, briefTiming);
+}
+
+PacedFrame startFrame(Console& console, uint64_t polls) {
+    PacedFrame frame;
+    frame.pollNanos = console.pace.readNanos * pollShare;
+    frame.polls = polls;
+    frame.keyWaits = console.keyWaits;
+    const uint64_t now = console.platform.monotonicNanos();
+    frame.start = pacedStart(console, now, nanosOf(polls, frame.pollNanos));
+    return frame;
+}
+
+std::optional<KeyText> nextFrameKey(Console& console, PacedFrame& frame) {
+    Platform& platform = console.platform;
+    if (frame.keyWaits != console.keyWaits) {
+        // The polls left wait their time from now on, as they would have after the menu.
+        const uint64_t now = platform.monotonicNanos();
+        const uint64_t done = nanosOf(frame.taken, frame.pollNanos);
+        frame.start = now > done ? now - done : 0;
+        frame.keyWaits = console.keyWaits;
     }
-    for (int attempt = 0; attempt < 3 && !(result.pollBefore > 0.0); ++attempt) {
-        result.pollBefore = calibration.pollCost(none);
+    const uint64_t end = timeOfPoll(frame, frame.polls);
+    for (;;) {
+        // What a key drew, or what was drawn before the frame, shows at the next poll.
+        presentIfChanged(console);
+        const uint64_t now = platform.monotonicNanos();
+        if (!console.keys.empty() && frame.taken < frame.polls) {
+            const uint64_t poll = std::max(frame.taken + 1, pollAt(frame, now));
+            if (poll <= frame.polls) {
+                frame.taken = poll;
+                const KeyText key = pollKeyFully(console);
+                if (!key.empty()) {
+                    return key;
+                }
+                continue;  // an unrecognised key: its poll found nothing
+            }
+        }
+        if (now >= end) {
+            if (end > frame.start) {
+                endPacedWait(console, end);
+            }
+            return std::nullopt;
+        }
+        if (frame.taken < frame.polls) {
+            platform.waitForKeyUntil(end);
+        } else {
+            platform.sleepUntil(end);  // every poll has had its key; the rest is the frame's time
+        }
     }
-    // A delay iteration is one spin, so a spin costs what an unpadded iteration does.
-    const double spinCost = result.iterationBefore;
-    const Padded iteration = padToShare(
-        iterationShare, result.iterationBefore, spinCost,
-        [&](double spins) { return calibration.iterationCost(withIterationPadding(none, spins)); });
-    const Padded poll = padToShare(pollShare, result.pollBefore, spinCost, [&](double spins) {
-        return calibration.pollCost(withPollPadding(none, spins));
-    });
-    result.iterationAfter = iteration.cost;
-    result.pollAfter = poll.cost;
-    result.padding = withPollPadding(withIterationPadding(none, iteration.spins), poll.spins);
-    result.padding.calibrated = true;
-    console.padding = result.padding;
-    return result;
+}
+
+void pacedDelay(Console& console, uint64_t iterations) {
+    const uint64_t length = nanosOf(iterations, console.pace.readNanos * iterationShare);
+    if (length == 0) {
+        return;  // a delay of no iterations waits nothing and leaves the pace where it is
+    }
+    Platform& platform = console.platform;
+    const uint64_t end = addClamped(pacedStart(console, platform.monotonicNanos(), length), length);
+    while (platform.monotonicNanos() < end) {
+        platform.sleepUntil(end);
+    }
+    endPacedWait(console, end);
 }
 
 }  // namespace zk

@@ -1,5 +1,7 @@
 #include "fight/speed.h"
 
+#include "fight/pace.h"
+
 #include <cmath>
 #include <limits>
 
@@ -23,26 +25,7 @@ uint64_t wholeCount(double value) {
 }  // namespace
 
 float measureSpeed(Game& game) {
-    Console& console = game.console;
-    float last = clockSeconds(console);
-    float end = last + 5.0f;
-    int32_t count = 0;
-    for (;;) {
-        if (count < std::numeric_limits<int32_t>::max()) {
-            ++count;
-        }
-        const float now = clockSeconds(console);
-        // The clock starts again at 0 at midnight (or is set back): the end moves back by the
-        // same step, so the measurement still lasts 5 seconds of the clock's forward steps.
-        if (now < last) {
-            end -= last - now;
-        }
-        last = now;
-        if (now >= end) {
-            break;
-        }
-    }
-    return static_cast<float>(count);
+    return static_cast<float>(countClockReads(game, 5.0f));
 }
 
 uint64_t delayIterations(float k, float speedFactor) {
@@ -55,20 +38,13 @@ uint64_t pollsPerFrame(float speedFactor) {
     return polls == 0 ? 1 : polls;
 }
 
-void spinIterations(const BusyPadding& padding, uint64_t n) {
-    const uint64_t extra = wholeCount(static_cast<double>(n) * padding.spinsPerIteration);
-    constexpr uint64_t most = std::numeric_limits<uint64_t>::max();
-    // Past the 64-bit range the run is held at its largest, which still ends.
-    spin(extra > most - n ? most : n + extra);
-}
-
 void delayUnits(Game& game, float k) {
     if (game.delayObserver != nullptr) {
         game.delayObserver->beforeDelay(k);
     }
     // What was drawn before the pause is shown during it.
     presentIfChanged(game.console);
-    spinIterations(game.console.padding, delayIterations(k, game.match.speedFactor));
+    pacedDelay(game.console, delayIterations(k, game.match.speedFactor));
 }
 
 }  // namespace zk

@@ -23,14 +23,14 @@ double SteadyClock::seconds() {
 }
 
 ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings)
-    : below_(below),
+    : ForwardingPlatform(below),
       clock_(clock),
       settings_(settings),
       timing_(timingOf(settings.strength)),
       dice_{settings.seed} {}
 
 void ComputerPlayer::present(const DisplayImage& image) {
-    below_.present(image);
+    below().present(image);
     const double now = clock_.seconds();
     view_ = readBoutView(image);
     seenAt_ = now;
@@ -45,18 +45,47 @@ void ComputerPlayer::present(const DisplayImage& image) {
 
 void ComputerPlayer::waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) {
     act(clock_.seconds());
-    if (below_.keyQueue().keyDowns() != seenKeyDowns) {
+    if (below().keyQueue().keyDowns() != seenKeyDowns) {
         return;
     }
     uint64_t until = deadlineTick;
     if (view_.bout) {
         const double ahead = (nextLook() - clock_.seconds()) * ticksPerSecond;
         const uint64_t wake =
-            below_.ticks() + std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(ahead)));
+            below().ticks() + std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(ahead)));
         until = std::min(until, wake);
     }
-    below_.waitForEvent(seenKeyDowns, until);
+    below().waitForEvent(seenKeyDowns, until);
     act(clock_.seconds());
+}
+
+// An action frame's wait: the computer's key goes in at its moment, so the frame takes it
+// then, as it would take a person's.
+void ComputerPlayer::waitForKeyUntil(uint64_t deadlineNanos) {
+    act(clock_.seconds());
+    if (!below().keyQueue().empty()) {
+        return;
+    }
+    below().waitForKeyUntil(nextLookNanos(deadlineNanos));
+    act(clock_.seconds());
+}
+
+// A delay takes no key, but a person's fingers do not stop for it: keys pressed meanwhile
+// wait in the queue. Returning early is allowed; the caller sleeps on to its deadline.
+void ComputerPlayer::sleepUntil(uint64_t deadlineNanos) {
+    act(clock_.seconds());
+    below().sleepUntil(nextLookNanos(deadlineNanos));
+    act(clock_.seconds());
+}
+
+// The deadline, cut to the computer's next look in a bout.
+uint64_t ComputerPlayer::nextLookNanos(uint64_t deadlineNanos) {
+    if (!view_.bout) {
+        return deadlineNanos;
+    }
+    const double ahead = std::max(0.0, nextLook() - clock_.seconds());
+    const uint64_t wake = below().monotonicNanos() + static_cast<uint64_t>(ahead * 1e9) + 1;
+    return std::min(deadlineNanos, wake);
 }
 
 double ComputerPlayer::nextLook() const {
@@ -72,7 +101,7 @@ void ComputerPlayer::act(double now) {
     if (!view_.bout) {
         return;
     }
-    KeyQueue& keys = below_.keyQueue();
+    KeyQueue& keys = below().keyQueue();
     for (;;) {
         if (plan_.empty()) {
             if (seenAt_ <= decidedOn_ && now < lookAgainAt_) {

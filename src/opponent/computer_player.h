@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "console/platform.h"
+#include "console/forwarding_platform.h"
 #include "opponent/bout_view.h"
 #include "opponent/dice.h"
 #include "opponent/strength.h"
@@ -42,21 +42,17 @@ struct ComputerSettings {
     uint64_t seed = 0;
 };
 
-class ComputerPlayer final : public Platform {
+class ComputerPlayer final : public ForwardingPlatform {
 public:
     ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings);
 
     void observePresses(PressObserver* observer) { observer_ = observer; }
 
-    // Every call goes on to the platform below. A new call of the seam is one more line here.
-    bool supportsMode(ScreenMode mode) override { return below_.supportsMode(mode); }
+    // Every other call goes on to the platform below unchanged; these look and press.
     void present(const DisplayImage& image) override;
-    void bell() override { below_.bell(); }
-    KeyQueue& keyQueue() override { return below_.keyQueue(); }
-    TimeOfDay timeOfDay() override { return below_.timeOfDay(); }
-    uint64_t ticks() override { return below_.ticks(); }
     void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override;
-    PollObserver* pollObserver() override { return below_.pollObserver(); }
+    void waitForKeyUntil(uint64_t deadlineNanos) override;
+    void sleepUntil(uint64_t deadlineNanos) override;
 
 private:
     struct Press {
@@ -68,9 +64,9 @@ private:
     void act(double now);
     void decide(double now);
     double nextLook() const;
+    uint64_t nextLookNanos(uint64_t deadlineNanos);
     double dueAt(const Press& press) const;
 
-    Platform& below_;
     OpponentClock& clock_;
     ComputerSettings settings_;
     Timing timing_;

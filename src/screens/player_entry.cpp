@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "fight/pace.h"
 #include "fight/speed.h"
 
 namespace zk {
@@ -30,9 +29,6 @@ Next runPlayerEntry(Game& game) {
     } while (answer == "N" || answer == "n");
     printLines(console, {"", " Testing speed, please wait......"});
     match.speedFactor = measureSpeed(game);
-    // The first test of a run also fixes what a poll and a delay iteration cost, on a
-    // processor the measurement has just kept as busy as a bout will.
-    calibratePace(game);
     return Next::Bout;
 }
 

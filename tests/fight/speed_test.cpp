@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 #include "bout_fixture.h"
-#include "fight/frame_loop.h"
-#include "fight/pace.h"
 #include "fight/speed.h"
 #include "support/test_game.h"
 
@@ -51,7 +48,7 @@ TEST(Speed, AnActionFramePollsTheFactorRoundedDownAndAtLeastOnce) {
     }
 }
 
-// The delay shows what was drawn before it, and only then spins.
+// The delay shows what was drawn before it, and only then waits.
 TEST(Speed, DelayPresentsPageZeroFirst) {
     BoutGame t;
     printItem(t.console, "BEAM", Separator::Semicolon);
@@ -88,126 +85,6 @@ TEST(Speed, MeasureCountsTheClockReadsOfFiveSeconds) {
         EXPECT_GE(factor, c.lowest);
         EXPECT_LE(factor, c.highest);
         EXPECT_EQ(static_cast<float>(t.platform.clockReads()), factor + 1.0f);
-    }
-}
-
-// A platform without a poll observer, as the terminal is, so polls take the queue's own path
-// and the calibration runs; its clock does what `step` says at every read.
-class UnwatchedPlatform : public Platform {
-public:
-    enum class Clock { Frozen, StepsEveryRead, StepsBackEveryRead };
-    explicit UnwatchedPlatform(Clock clock = Clock::Frozen) : clock_(clock) {}
-
-    bool supportsMode(ScreenMode) override { return true; }
-    void present(const DisplayImage&) override { ++presents; }
-    void bell() override {}
-    KeyQueue& keyQueue() override { return keys; }
-    TimeOfDay timeOfDay() override {
-        ++clockReads;
-        switch (clock_) {
-            case Clock::Frozen:
-                break;
-            case Clock::StepsEveryRead:
-                hundredths_ = (hundredths_ + 1) % 100;
-                break;
-            case Clock::StepsBackEveryRead:
-                hundredths_ = (hundredths_ + 99) % 100;
-                break;
-        }
-        return TimeOfDay{12, 0, 0, hundredths_};
-    }
-    uint64_t ticks() override { return 0; }
-    void waitForEvent(uint64_t, uint64_t) override {}
-
-    KeyQueue keys;
-    int presents = 0;
-    uint64_t clockReads = 0;
-
-private:
-    Clock clock_;
-    int hundredths_ = 50;
-};
-
-// Marks each visit on the screen and stays in the bout.
-PauseOutcome markingPauseMenu(Game& game) {
-    printItem(game.console, "P", Separator::Semicolon);
-    return PauseOutcome::Stay;
-}
-
-// Between polls that find nothing only a key can change what a poll must do; a padded frame
-// still takes every key in order, shows what was drawn before it at its first poll, and what
-// a key drew at the next.
-TEST(Pace, PaddedPollsTakeEveryKeyAndShowEveryChange) {
-    UnwatchedPlatform platform;
-    Console console{platform};
-    Game game{console, markingPauseMenu};
-    game.match.fighters[0].column = 5;
-    game.match.fighters[1].column = 30;
-    console.padding.pollSpins = 2;
-    console.padding.pollSpinFraction = 0.5;
-    printItem(console, "FRAME", Separator::Semicolon);
-    for (const char c : std::string("pdd")) {
-        platform.keys.push(Key{static_cast<uint8_t>(c), 0});
-    }
-    EXPECT_EQ(runPolls(game, 100), AfterKey::Go);
-    EXPECT_EQ(game.match.fighters[0].column, 7);
-    EXPECT_EQ(console.column, 7);  // "FRAME" and one visit of the pause menu
-    EXPECT_EQ(platform.presents, 2);
-    EXPECT_TRUE(console.keys.empty());
-}
-
-TEST(Pace, AFramesPollPaddingIsWholeSpinsAndOneMoreForAShareOfThePolls) {
-    struct Case {
-        uint32_t spins;
-        double fraction;
-        uint64_t polls;
-        uint64_t wantSpins;
-        uint64_t wantSpinningMore;
-    };
-    const Case cases[] = {
-        {0, 0.0, 1000, 1, 0},  // every poll spins once, padded or not
-        {2, 0.25, 1000, 3, 250},       {0, 0.999, 1, 1, 0},   {0, 0.5, most, 1, uint64_t{1} << 63},
-        {0, 1.5, most, 1, most},  // never more polls than the frame has
-        {0, std::nan(""), 1000, 1, 0}, {0, -1.0, 1000, 1, 0},
-    };
-    for (const Case& c : cases) {
-        BusyPadding padding;
-        padding.pollSpins = c.spins;
-        padding.pollSpinFraction = c.fraction;
-        const FramePollPadding frame = framePollPadding(padding, c.polls);
-        EXPECT_EQ(frame.spins, c.wantSpins) << c.fraction;
-        EXPECT_EQ(frame.spinningMore, c.wantSpinningMore) << c.fraction;
-    }
-}
-
-// Unit tests stay exact: where every poll is watched, nothing is timed or padded.
-TEST(Pace, CalibrationLeavesAScriptedGameAlone) {
-    TestGame t;
-    const PaceMeasurement measured = calibratePace(t.game);
-    EXPECT_EQ(measured.pollBefore, 0.0);
-    EXPECT_EQ(t.platform.clockReads(), 0);
-    EXPECT_EQ(t.platform.polls(), 0u);
-    EXPECT_FALSE(t.console.padding.calibrated);
-    EXPECT_EQ(t.console.padding.pollSpins, 0u);
-}
-
-// A clock that cannot time anything ends the calibration without padding, and the
-// calibration runs once per run whatever it found.
-TEST(Pace, CalibrationEndsOnAClockThatCannotTimeAndRunsOnce) {
-    using Clock = UnwatchedPlatform::Clock;
-    for (const Clock clock : {Clock::Frozen, Clock::StepsEveryRead, Clock::StepsBackEveryRead}) {
-        UnwatchedPlatform platform{clock};
-        Console console{platform};
-        Game game{console, unexpectedPauseMenu};
-        calibratePace(game);
-        SCOPED_TRACE(static_cast<int>(clock));
-        EXPECT_TRUE(console.padding.calibrated);
-        EXPECT_EQ(console.padding.pollSpins, 0u);
-        EXPECT_EQ(console.padding.pollSpinFraction, 0.0);
-        EXPECT_EQ(console.padding.spinsPerIteration, 0.0);
-        const uint64_t reads = platform.clockReads;
-        calibratePace(game);
-        EXPECT_EQ(platform.clockReads, reads);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/forwarding_platform.h"
 #include "fight/bout.h"
 #include "opponent/computer_player.h"
 #include "opponent/side_keys.h"
@@ -50,11 +51,10 @@ struct PressLog final : PressObserver {
 
 // Above the computer: what was shown when, whether a bout or another screen. Noted before the
 // computer sees it, so a key it presses on seeing a frame comes after that frame's note.
-class ScreenWatch final : public Platform {
+class ScreenWatch final : public ForwardingPlatform {
 public:
-    ScreenWatch(Platform& below, OpponentClock& clock) : below_(below), clock_(clock) {}
+    ScreenWatch(Platform& below, OpponentClock& clock) : ForwardingPlatform(below), clock_(clock) {}
 
-    bool supportsMode(ScreenMode mode) override { return below_.supportsMode(mode); }
     void present(const DisplayImage& image) override {
         const double now = clock_.seconds();
         const bool bout = readBoutView(image).bout;
@@ -62,16 +62,8 @@ public:
             firstBoutFrame = std::min(firstBoutFrame, now);
         }
         shown.push_back({now, bout});
-        below_.present(image);
+        below().present(image);
     }
-    void bell() override { below_.bell(); }
-    KeyQueue& keyQueue() override { return below_.keyQueue(); }
-    TimeOfDay timeOfDay() override { return below_.timeOfDay(); }
-    uint64_t ticks() override { return below_.ticks(); }
-    void waitForEvent(uint64_t seen, uint64_t deadline) override {
-        below_.waitForEvent(seen, deadline);
-    }
-    PollObserver* pollObserver() override { return below_.pollObserver(); }
 
     // Whether a bout was on the screen at this time: the last frame shown by then was one.
     bool boutShownAt(double time) const {
@@ -93,7 +85,6 @@ public:
     double firstBoutFrame = 1e300;
 
 private:
-    Platform& below_;
     OpponentClock& clock_;
 };
 

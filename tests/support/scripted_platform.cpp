@@ -135,6 +135,16 @@ void ScriptedPlatform::waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick
     }
 }
 
+void ScriptedPlatform::waitForKeyUntil(uint64_t deadlineNanos) {
+    if (queue_.empty()) {
+        nanos_ = std::max(nanos_, deadlineNanos);
+    }
+}
+
+void ScriptedPlatform::sleepUntil(uint64_t deadlineNanos) {
+    nanos_ = std::max(nanos_, deadlineNanos);
+}
+
 void ScriptedPlatform::beforePoll() {
     ++polls_;
     const auto due = pollKeys_.equal_range(polls_);

@@ -142,6 +142,11 @@ public:
     TimeOfDay timeOfDay() override;
     uint64_t ticks() override { return ticks_; }
     void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override;
+    // Its monotonic clock moves only by the paced waits, each to its deadline at once. Every
+    // poll is an event here, so an action frame never waits on it; delays do.
+    uint64_t monotonicNanos() override { return nanos_; }
+    void waitForKeyUntil(uint64_t deadlineNanos) override;
+    void sleepUntil(uint64_t deadlineNanos) override;
     PollObserver* pollObserver() override { return this; }
 
 private:
@@ -154,6 +159,7 @@ private:
     uint64_t hundredths_ = 0;  // since midnight
     uint32_t clockStep_ = 1;
     uint64_t ticks_ = 0;
+    uint64_t nanos_ = 0;
     std::vector<ScreenMode> refused_;
     int bells_ = 0;
     int presents_ = 0;

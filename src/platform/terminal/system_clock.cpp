@@ -1,5 +1,6 @@
 #include "platform/terminal/system_clock.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace zk {
@@ -46,6 +47,19 @@ uint64_t readTicks() {
     const auto seconds = static_cast<uint64_t>(now.tv_sec);
     const auto nanos = static_cast<uint64_t>(now.tv_nsec);
     return (seconds / 5u) * 91u + ((seconds % 5u) * 1'000'000'000u + nanos) * 91u / 5'000'000'000u;
+}
+
+uint64_t readMonotonicNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+void sleepUntilNanos(uint64_t deadline) {
+    const timespec until{static_cast<time_t>(deadline / 1'000'000'000u),
+                         static_cast<long>(deadline % 1'000'000'000u)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
 }
 
 }  // namespace zk

@@ -13,6 +13,7 @@
 #include "console/errors.h"
 #include "platform/terminal/key_reader.h"
 #include "platform/terminal/keyboard_protocol.h"
+#include "platform/terminal/short_slice.h"
 #include "platform/terminal/system_clock.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_signals.h"
@@ -36,6 +37,8 @@ public:
         }
         prepared_.wakeWrite = wakePipe_[1];
 
+        // Before the reader thread starts, so it has the short slice too: both wake for keys.
+        askForShortTimeSlice();
         handlers_ = installSignalHandlers(prepared_);
         take(prepared_);
         try {
@@ -92,6 +95,26 @@ public:
                 wakeTime(now, deadlineTick));
         }
     }
+
+    uint64_t monotonicNanos() override { return readMonotonicNanos(); }
+
+    void waitForKeyUntil(uint64_t deadlineNanos) override {
+        while (queue_.empty()) {
+            display_.serviceRequests();
+            const uint64_t now = readMonotonicNanos();
+            if (now >= deadlineNanos) {
+                return;
+            }
+            // The reader thread notifies the condition after every key it pushes.
+            reader_->waitUntil(
+                [&] {
+                    return !queue_.empty() || prepared_.resized.load() || prepared_.repaint.load();
+                },
+                std::chrono::steady_clock::now() + std::chrono::nanoseconds(deadlineNanos - now));
+        }
+    }
+
+    void sleepUntil(uint64_t deadlineNanos) override { sleepUntilNanos(deadlineNanos); }
 
 private:
     // A tick lasts 5000/91 ms; wake at the first millisecond of the deadline tick.

@@ -32,6 +32,10 @@ uint64_t readWebTicks() {
     return static_cast<uint64_t>(emscripten_get_now() * 91.0 / 5000.0);
 }
 
+uint64_t readWebNanos() {
+    return static_cast<uint64_t>(emscripten_get_now() * 1e6);
+}
+
 double millisecondsUntilTick(uint64_t deadline) {
     const double due = static_cast<double>(deadline) * 5000.0 / 91.0;
     return std::max(0.0, due - emscripten_get_now()) + 1.0;

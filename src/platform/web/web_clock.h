@@ -18,6 +18,9 @@ TimeOfDay readWebTimeOfDay(WebLocalTime& cache);
 // The PC timer tick, 18.2 per second, from the browser's monotonic clock.
 uint64_t readWebTicks();
 
+// The browser's monotonic clock (performance.now()) in nanoseconds.
+uint64_t readWebNanos();
+
 // Milliseconds from now to the first millisecond of tick deadline (0 when it has come).
 double millisecondsUntilTick(uint64_t deadline);
 

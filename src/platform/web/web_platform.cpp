@@ -66,6 +66,28 @@ public:
         }
     }
 
+    uint64_t monotonicNanos() override { return readWebNanos(); }
+
+    void waitForKeyUntil(uint64_t deadlineNanos) override {
+        for (;;) {
+            // As in waitForEvent: a delivery between these reads makes the wait return at once.
+            const int32_t delivered = delivered_.load();
+            const uint64_t now = readWebNanos();
+            if (!queue_.empty() || now >= deadlineNanos) {
+                return;
+            }
+            emscripten_futex_wait(&delivered_, static_cast<uint32_t>(delivered),
+                                  static_cast<double>(deadlineNanos - now) / 1e6);
+        }
+    }
+
+    void sleepUntil(uint64_t deadlineNanos) override {
+        // Nothing ever wakes this word: the wait is Atomics.wait's timeout alone.
+        for (uint64_t now = readWebNanos(); now < deadlineNanos; now = readWebNanos()) {
+            emscripten_futex_wait(&sleeper_, 0, static_cast<double>(deadlineNanos - now) / 1e6);
+        }
+    }
+
     void announceEnd(std::string_view how, std::string_view message) override {
         const std::string h(how);
         const std::string m(message);
@@ -110,6 +132,7 @@ private:
     KeyQueue queue_;
     std::atomic<int32_t> delivered_{0};
     std::atomic<bool> stopping_{false};
+    std::atomic<int32_t> sleeper_{0};
     WebLocalTime clock_;
     std::thread pump_;
 };
