@@ -10,8 +10,14 @@ make
 g++
 "
 
-# What the tests, benchmarks, fuzz targets, pictures and the package check need besides.
+# What the tests, benchmarks, fuzz targets, pictures and the package check need besides; the
+# pictures are drawn from GNU Unifont, and Firefox ESR plays the page through its own remote
+# protocol.
 test_set="
+unifont
+zlib1g-dev
+firefox-esr
+python3-websockets
 clang
 libclang-rt-dev
 libgtest-dev
@@ -33,6 +39,7 @@ cmake
 make
 emscripten
 node-acorn
+unifont
 python3
 chromium
 chromium-driver

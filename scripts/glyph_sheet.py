@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""The PC's 256 characters as a glyph sheet, taken from GNU Unifont's 8 x 16 glyphs.
+
+    glyph_sheet.py UNIFONT_HEX SHEET_PNG
+
+The sheet is a 1-bit grey PNG of 16 x 16 cells of 8 x 16 pixels, code c in column c % 16
+and row c // 16, lit pixels white. The page draws the game's screen from it and the README's
+pictures are drawn from it, so both show the same pixels. Importing this file gives the
+reader of the sheet as well.
+"""
+
+import struct
+import sys
+import zlib
+
+GLYPH_WIDTH = 8
+GLYPH_HEIGHT = 16
+SHEET_COLUMNS = 16
+SHEET_WIDTH = SHEET_COLUMNS * GLYPH_WIDTH
+SHEET_HEIGHT = 256 // SHEET_COLUMNS * GLYPH_HEIGHT
+
+# The pictures the PC shows for codes 1 to 31 and 127; the standard cp437 codec has control
+# characters there. Code 0 is blank.
+_LOW_PICTURES = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+
+
+def unicode_of(code):
+    """The Unicode character that code page 437 draws for a code, None for code 0."""
+    if code == 0:
+        return None
+    if code < 32:
+        return _LOW_PICTURES[code - 1]
+    if code == 127:
+        return "⌂"
+    return bytes([code]).decode("cp437")
+
+
+def read_unifont(lines, wanted):
+    """The rows (one byte each, leftmost pixel in the high bit) of the wanted code points
+    found in Unifont's .hex lines ("XXXX:HEX", 32 hex digits for an 8 x 16 glyph)."""
+    glyphs = {}
+    for number, line in enumerate(lines, 1):
+        line = line.strip()
+        if not line:
+            continue
+        point, _, bits = line.partition(":")
+        point = int(point, 16)
+        if point not in wanted:
+            continue
+        if len(bits) != 2 * GLYPH_HEIGHT:
+            raise ValueError(f"line {number}: U+{point:04X} is not an 8 x 16 glyph")
+        glyphs[point] = bytes.fromhex(bits)
+    return glyphs
+
+
+def sheet_glyphs(lines):
+    """The 256 glyphs of the sheet, each 16 bytes of rows, in code order."""
+    points = {code: unicode_of(code) for code in range(256)}
+    found = read_unifont(lines, {ord(p) for p in points.values() if p is not None})
+    glyphs = []
+    for code, point in points.items():
+        if point is None:
+            glyphs.append(bytes(GLYPH_HEIGHT))
+        elif ord(point) in found:
+            glyphs.append(found[ord(point)])
+        else:
+            raise ValueError(f"the font has no glyph for code {code} (U+{ord(point):04X})")
+    return glyphs
+
+
+def _chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+
+def sheet_png(glyphs):
+    """The sheet as PNG bytes: 1-bit grey, no filtering, nothing that changes between runs."""
+    raw = bytearray()
+    for y in range(SHEET_HEIGHT):
+        raw.append(0)
+        row, line = divmod(y, GLYPH_HEIGHT)
+        for column in range(SHEET_COLUMNS):
+            raw.append(glyphs[row * SHEET_COLUMNS + column][line])
+    header = struct.pack(">IIBBBBB", SHEET_WIDTH, SHEET_HEIGHT, 1, 0, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) +
+            _chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + _chunk(b"IEND", b""))
+
+
+def read_sheet(data):
+    """The 256 glyphs of a sheet this file wrote, each 16 bytes of rows."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    at, header, packed = 8, None, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            packed += body
+    if header != (SHEET_WIDTH, SHEET_HEIGHT, 1, 0, 0, 0, 0):
+        raise ValueError(f"not a glyph sheet: {header}")
+    raw = zlib.decompress(packed)
+    stride = 1 + SHEET_WIDTH // 8
+    glyphs = [bytearray(GLYPH_HEIGHT) for _ in range(256)]
+    for y in range(SHEET_HEIGHT):
+        line = raw[y * stride:(y + 1) * stride]
+        if line[0] != 0:
+            raise ValueError("a filtered row: not a sheet this tool wrote")
+        row, pixel_row = divmod(y, GLYPH_HEIGHT)
+        for column in range(SHEET_COLUMNS):
+            glyphs[row * SHEET_COLUMNS + column][pixel_row] = line[1 + column]
+    return [bytes(g) for g in glyphs]
+
+
+def main():
+    if len(sys.argv) != 3:
+        print("usage: glyph_sheet.py UNIFONT_HEX SHEET_PNG", file=sys.stderr)
+        return 2
+    try:
+        with open(sys.argv[1], encoding="ascii") as font:
+            png = sheet_png(sheet_glyphs(font))
+    except (OSError, ValueError) as error:
+        print(f"glyph_sheet.py: {error}", file=sys.stderr)
+        return 1
+    with open(sys.argv[2], "wb") as out:
+        out.write(png)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
