@@ -86,8 +86,31 @@ def sheet_png(glyphs):
             _chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + _chunk(b"IEND", b""))
 
 
-def read_sheet(data):
-    """The 256 glyphs of a sheet this file wrote, each 16 bytes of rows."""
+def _unfilter(kind, line, previous, step):
+    """One PNG row back from its filter (the five of the PNG standard)."""
+    out = bytearray(line)
+    for i in range(len(out)):
+        left = out[i - step] if i >= step else 0
+        up = previous[i]
+        corner = previous[i - step] if i >= step else 0
+        if kind == 1:
+            out[i] = (out[i] + left) & 255
+        elif kind == 2:
+            out[i] = (out[i] + up) & 255
+        elif kind == 3:
+            out[i] = (out[i] + (left + up) // 2) & 255
+        elif kind == 4:
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            out[i] = (out[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        elif kind != 0:
+            raise ValueError(f"unknown PNG filter {kind}")
+    return out
+
+
+def read_png(data):
+    """A non-interlaced PNG of 8-bit grey, RGB or RGBA, or 1-bit grey: (width, height,
+    bytes a pixel (0 for 1-bit), the unfiltered rows)."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
     at, header, packed = 8, None, b""
@@ -99,19 +122,41 @@ def read_sheet(data):
             header = struct.unpack(">IIBBBBB", body)
         elif kind == b"IDAT":
             packed += body
-    if header != (SHEET_WIDTH, SHEET_HEIGHT, 1, 0, 0, 0, 0):
-        raise ValueError(f"not a glyph sheet: {header}")
+    width, height, depth, colour, _, _, interlace = header
+    channels = {0: 1, 2: 3, 6: 4}.get(colour)
+    if channels is None or interlace or depth not in (1, 8) or (depth == 1 and colour != 0):
+        raise ValueError(f"a PNG of a kind not read here: {header}")
+    step = channels if depth == 8 else 1
+    stride = width * channels if depth == 8 else (width + 7) // 8
     raw = zlib.decompress(packed)
-    stride = 1 + SHEET_WIDTH // 8
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        previous = _unfilter(line[0], line[1:], previous, step)
+        rows.append(bytes(previous))
+    return width, height, (channels if depth == 8 else 0), rows
+
+
+def read_sheet(data):
+    """The 256 glyphs of a sheet, each 16 bytes of rows."""
+    width, height, pixel_bytes, rows = read_png(data)
+    if (width, height, pixel_bytes) != (SHEET_WIDTH, SHEET_HEIGHT, 0):
+        raise ValueError(f"not a glyph sheet: {width} x {height}, {pixel_bytes} bytes a pixel")
     glyphs = [bytearray(GLYPH_HEIGHT) for _ in range(256)]
-    for y in range(SHEET_HEIGHT):
-        line = raw[y * stride:(y + 1) * stride]
-        if line[0] != 0:
-            raise ValueError("a filtered row: not a sheet this tool wrote")
+    for y, line in enumerate(rows):
         row, pixel_row = divmod(y, GLYPH_HEIGHT)
         for column in range(SHEET_COLUMNS):
-            glyphs[row * SHEET_COLUMNS + column][pixel_row] = line[1 + column]
+            glyphs[row * SHEET_COLUMNS + column][pixel_row] = line[column]
     return [bytes(g) for g in glyphs]
+
+
+def code_of(character):
+    """The code page 437 code that draws a character, a space for anything else."""
+    return _CODES.get(character, 32)
+
+
+_CODES = {unicode_of(code): code for code in range(255, 0, -1)}
+_CODES["\u00a0"] = 255
 
 
 def main():
