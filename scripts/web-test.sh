@@ -4,6 +4,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/web-build.sh
-node tests/web/keys_test.js
+node --test tests/web/
 # Debian's python3, which has selenium, whatever python3 comes first on PATH.
 /usr/bin/python3 -m unittest discover -s tests/web -v

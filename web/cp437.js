@@ -1,6 +1,5 @@
-"use strict";
 // Code page 437 as Unicode, one character per code; 0 and 255 show as spaces.
-const cp437Glyphs = Array.from(
+export const cp437Glyphs = Array.from(
   " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼" +
   ' !"#$%&\'()*+,-./0123456789:;<=>?' +
   "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_" +
@@ -11,5 +10,5 @@ const cp437Glyphs = Array.from(
   "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■ ");
 
 // The code page 437 code of a typed character above ASCII, if it has one.
-const cp437Codes = new Map(cp437Glyphs.slice(128, 255).map((glyph, i) => [glyph, 128 + i]));
+export const cp437Codes = new Map(cp437Glyphs.slice(128, 255).map((glyph, i) => [glyph, 128 + i]));
 cp437Codes.set("\u00a0", 255);

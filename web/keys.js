@@ -1,10 +1,11 @@
-"use strict";
+import { cp437Codes } from "./cp437.js";
+
 // A browser key-down to what the PC keyboard gives: a character code, or code 0 and a scan
 // code, or a key that went down and leaves nothing to read (Shift, Ctrl, Alt alone, and keys
 // the PC has no code for). The result is the key ring's entry: code | scan << 8 | kind << 16.
 
-const keyPress = (code, scan = 0) => code | (scan << 8);
-const keyDownOnly = 1 << 16;
+export const keyPress = (code, scan = 0) => code | (scan << 8);
+export const keyDownOnly = 1 << 16;
 
 // Plain, Ctrl and Alt scan codes of the cursor and editing keys; Shift leaves them as they are.
 const cursorScans = {
@@ -74,7 +75,7 @@ function typedCharacter(text) {
   return code === undefined ? keyDownOnly : keyPress(code);
 }
 
-function pcKeyEntry(event) {
+export function pcKeyEntry(event) {
   const key = event.key || "";
   const altGraph = event.getModifierState && event.getModifierState("AltGraph");
   if (modifierKeys.has(key)) return keyDownOnly;
@@ -104,4 +105,3 @@ function pcKeyEntry(event) {
   return keyDownOnly;
 }
 
-if (typeof module !== "undefined") module.exports = { pcKeyEntry };

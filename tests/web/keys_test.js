@@ -1,19 +1,9 @@
-"use strict";
 // The page's key mapping as a table: browser key events to the PC codes the terminal's
-// decoder gives for the same keys. Run with node.
+// decoder gives for the same keys.
+import assert from "node:assert/strict";
+import test from "node:test";
 
-const assert = require("assert");
-const fs = require("fs");
-const path = require("path");
-const vm = require("vm");
-
-const web = path.join(__dirname, "..", "..", "web");
-const context = { module: { exports: {} } };
-vm.createContext(context);
-for (const file of ["cp437.js", "keys.js"]) {
-  vm.runInContext(fs.readFileSync(path.join(web, file), "utf8"), context, { filename: file });
-}
-const { pcKeyEntry } = context.module.exports;
+import { pcKeyEntry } from "../../web/keys.js";
 
 const down = 1 << 16;
 const ch = (c) => (typeof c === "string" ? c.charCodeAt(0) : c);
@@ -66,15 +56,8 @@ const cases = [
   ["Dead", "BracketLeft", "", down], ["Unidentified", "", "", down],
 ];
 
-let failures = 0;
-for (const [key, code, mods, want] of cases) {
-  const got = pcKeyEntry(event(key, code, mods));
-  try {
-    assert.strictEqual(got, want);
-  } catch (error) {
-    failures += 1;
-    console.error(`${mods}+${key} (${code}): got ${got}, want ${want}`);
+test("browser keys give the PC's codes", () => {
+  for (const [key, code, mods, want] of cases) {
+    assert.equal(pcKeyEntry(event(key, code, mods)), want, `${mods}+${key} (${code})`);
   }
-}
-if (failures) process.exit(1);
-console.log(`keys: ${cases.length} cases pass`);
+});

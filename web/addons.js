@@ -1,0 +1,1 @@
+// Parts of the page that attach through hooks.js, one import a line.

@@ -1,0 +1,85 @@
+// Showing frames: the engine's, copied out of shared memory when it says one is ready, or a
+// frame from elsewhere handed in whole. Each shown frame goes to the canvas, to the screen's
+// text element, and to every frame listener.
+import { drawCells, colourOf, fitCells } from "./cells.js";
+import { copyFrame, frameText } from "./frame.js";
+import { page, $ } from "./state.js";
+
+const frameListeners = new Set();
+
+// listener(frame) after each frame the page shows; returns a function that stops it.
+export function onFrame(listener) {
+  frameListeners.add(listener);
+  return () => frameListeners.delete(listener);
+}
+
+// The engine said a frame is ready.
+export function showEngineFrame() {
+  Atomics.store(page.frameWords, 1, 0);
+  const frame = copyFrame(page.frameWords, page.frameBytes);
+  if (!frame) {
+    setTimeout(showEngineFrame, 0);  // torn by the next frame: read that one instead
+    return;
+  }
+  showFrame(frame);
+  noteFigures();
+  for (const listener of frameListeners) listener(frame);
+}
+
+// A frame that did not come from this page's engine: drawn as the engine's would be.
+export function showFrame(frame) {
+  const before = page.frame && `${page.frame.width}x${page.frame.height}`;
+  page.frame = frame;
+  if (before !== `${frame.width}x${frame.height}`) layout();
+  drawFrame();
+  $("screen").textContent = frameText(frame);
+}
+
+function noteFigures() {
+  const now = performance.now();
+  const figures = page.figures;
+  if (!figures.firstFrame) figures.firstFrame = now;
+  figures.frames.push(now);
+  if (figures.frames.length > 4000) figures.frames.splice(0, 2000);
+  if (figures.lastKeyAt) {
+    figures.keyToScreen.push(performance.now() - figures.lastKeyAt);
+    if (figures.keyToScreen.length > 4000) figures.keyToScreen.splice(0, 2000);
+    figures.lastKeyAt = 0;
+  }
+}
+
+export function drawFrame() {
+  const frame = page.frame;
+  if (!frame) return;
+  document.body.style.background = colourOf(frame, 0);
+  drawCells($("canvas"), frame);
+}
+
+// The picture at the largest size the window allows, in whole device pixels for each of the
+// font's pixels where one at least fits (cells.js).
+export function layout() {
+  const frame = page.frame;
+  const canvas = $("canvas");
+  const stage = $("stage");
+  const room = stage.getBoundingClientRect();
+  const below = $("keys").offsetHeight + $("status").offsetHeight + 40;
+  const ratio = window.devicePixelRatio || 1;
+  const fit = fitCells(frame, Math.max(160, room.width - 16), Math.max(100, room.height - below),
+    ratio);
+  const width = fit.cssWidth;
+  const height = fit.cssHeight;
+  canvas.style.width = `${width}px`;
+  canvas.style.height = `${height}px`;
+  canvas.width = fit.deviceWidth;
+  canvas.height = fit.deviceHeight;
+  const screen = $("screen");
+  if (frame && frame.width) {
+    const cellHeight = height / frame.height;
+    screen.style.fontSize = `${cellHeight * 0.8}px`;
+    screen.style.lineHeight = `${cellHeight}px`;
+    screen.style.transform = "none";
+    const natural = screen.scrollWidth || 1;
+    screen.style.transform = `scaleX(${width / natural})`;
+    screen.style.height = `${height}px`;
+  }
+}

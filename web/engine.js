@@ -1,0 +1,78 @@
+// The engine: emscripten's zarnkevot.js, a classic script that reads its settings from the
+// global Module, runs the game on a worker thread and calls back through Module.zk*.
+import { showEngineFrame } from "./display.js";
+import { showEnd, endTexts } from "./ends.js";
+import { mountSaves, syncSaves } from "./saves.js";
+import { page, $ } from "./state.js";
+
+let attached;
+const attachedOnce = new Promise((resolve) => { attached = resolve; });
+
+// Resolves once the engine has handed over its key ring and frame.
+export function whenEngineAttached() {
+  return attachedOnce;
+}
+
+function bell() {
+  try {
+    page.audio = page.audio || new AudioContext();
+    const tone = page.audio.createOscillator();
+    const gain = page.audio.createGain();
+    tone.frequency.value = 800;
+    gain.gain.value = 0.1;
+    tone.connect(gain).connect(page.audio.destination);
+    tone.start();
+    tone.stop(page.audio.currentTime + 0.12);
+  } catch (error) {
+    // No sound on this page; the refused key is refused all the same.
+  }
+}
+
+function engineModule() {
+  const Module = {
+    noInitialRun: false,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    preRun: [() => {
+      Module.addRunDependency("saved-games");
+      mountSaves(Module.FS, () => Module.removeRunDependency("saved-games"));
+    }],
+    zkAttach(ring, frame) {
+      const buffer = Module.HEAP8.buffer;
+      page.keyRing = new Int32Array(buffer, ring, 2 + 256);
+      page.frameWords = new Int32Array(buffer, frame, 12);
+      page.frameBytes = new Uint8Array(buffer, frame + 48, 2 * 80 * 30);
+      $("status").textContent = "";
+      attached();
+    },
+    zkFrameReady() {
+      if (page.frameWords) showEngineFrame();
+    },
+    zkBell: bell,
+    zkEnded(how, message) {
+      syncSaves();
+      showEnd(how === "fault" ? `The game stopped with a fault: ${message}` : endTexts[how]);
+    },
+    onAbort(what) {
+      showEnd(`The game stopped with a fault: ${what}`);
+    },
+  };
+  return Module;
+}
+
+// The engine needs shared memory, which only a cross-origin isolated page has. Where it has
+// none the page says why: the engine's own fault for want of it would hide the reason.
+export function explainMissingIsolation() {
+  if (window.crossOriginIsolated) return;
+  page.ended = true;
+  $("status").textContent =
+    "This page needs to be served with the headers Cross-Origin-Opener-Policy: same-origin " +
+    "and Cross-Origin-Embedder-Policy: require-corp (scripts/web.sh does that).";
+}
+
+export function startEngine() {
+  window.Module = engineModule();
+  const script = document.createElement("script");
+  script.src = "zarnkevot.js";
+  document.body.append(script);
+}

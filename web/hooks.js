@@ -1,0 +1,49 @@
+// What other parts of the page attach to: a computer player, a network-play panel. Each is
+// a module imported from addons.js; these calls are the whole of what they may rely on.
+//
+//   onFrame(listener)       listener(frame) after each frame shown; returns a stop function
+//   onKey(listener)         listener(entry, event) for each key of this page's keyboard;
+//                           returning false keeps the entry from the engine; returns a stop
+//                           function
+//   sendKey(entry)          an entry into the engine's key ring, as if typed here; false
+//                           when there is no engine (yet) or the ring is full
+//   showFrame(frame)        draws a frame that came from elsewhere (canvas, screen text)
+//   holdEngine()            called while addons.js is evaluated: the engine does not start
+//   releaseEngine()         starts a held engine (once; nothing if none was held)
+//   whenEngineAttached()    a promise, resolved when sendKey can reach the engine
+//   addPanel(element)       puts a section of the addon's own into the sidebar
+//
+// A frame is { mode, width, height, background, mark: { shape, row, column, glyphColor,
+// cellColor, glyph }, cells } with cells a Uint8Array of 2 * width * height bytes (character
+// code, then colour with bit 7 set for a blank cell), as frame.js describes. A key ring entry
+// is code | scan << 8 | kind << 16, as keys.js makes them: keyPress(code, scan) and
+// keyDownOnly are exported there.
+import { onFrame, showFrame } from "./display.js";
+import { whenEngineAttached } from "./engine.js";
+import { onKey, sendKey } from "./input.js";
+import { $ } from "./state.js";
+
+export { onFrame, showFrame, onKey, sendKey, whenEngineAttached };
+export { keyPress, keyDownOnly } from "./keys.js";
+
+const engineHold = { held: false, release: null };
+
+export function holdEngine() {
+  engineHold.held = true;
+}
+
+export function releaseEngine() {
+  const release = engineHold.release;
+  engineHold.release = null;
+  if (release) release();
+}
+
+// For the entry: starts now unless an addon held the engine.
+export function startEngineUnlessHeld(start) {
+  if (engineHold.held) engineHold.release = start;
+  else start();
+}
+
+export function addPanel(element) {
+  $("saves").append(element);
+}
