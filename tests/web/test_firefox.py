@@ -2,12 +2,16 @@
 Firefox's own remote protocol, from the title through a bout with both players' keys to a
 save that a reload keeps."""
 
+import base64
+import json
+import math
 import re
 import time
 import unittest
 
 from browser import Server
 from firefox import Firefox, firefox_path
+from test_glyph_screen import cell_faults, glyph_sheet, read_sheet
 
 HEADS = "☺☻"
 
@@ -67,6 +71,23 @@ class FirefoxSmokeTest(unittest.TestCase):
         b.wait_text(done)
         b.wait_text("Press 'P'")
 
+    def check_cells_are_the_sheets_glyphs(self):
+        """The title as Firefox shows it: each cell its glyph at whole device pixels."""
+        b = self.browser
+        glyphs = read_sheet()
+        rect = b.wait_for(lambda: b.evaluate("""(() => {
+            const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+            return c.width % 640 === 0 && devicePixelRatio === 1 &&
+                c.width === r.width ? JSON.stringify([r.left, r.top, c.width, c.height]) : '';
+            })()"""), "the screen to be laid out")
+        left, top, width, height = json.loads(rect)
+        shot = glyph_sheet.read_png(base64.b64decode(
+            b.command("browsingContext.captureScreenshot", context=b.context)["data"]))
+        faults = [cell_faults(shot, (x, y, width, height), b.screen(), glyphs, (170, 170, 170))
+                  for x in {math.floor(left), math.ceil(left)}
+                  for y in {math.floor(top), math.ceil(top)}]
+        self.assertIn([], faults, faults[0])
+
     def settled_hp(self):
         """The HP once the moves in progress have hit for the last time."""
         seen = [None]
@@ -82,8 +103,9 @@ class FirefoxSmokeTest(unittest.TestCase):
     def test_title_a_bout_with_both_players_a_save_and_a_reload(self):
         b = self.browser
         b.open(self.server.url)
-        b.wait_text("Z A R N   K E V O T")
+        b.wait_text("GAME  START...")
         self.assertTrue(b.evaluate("crossOriginIsolated"))
+        self.check_cells_are_the_sheets_glyphs()
         self.start_bout("ALICE", "BOB")
         self.assertEqual(numbers(b.screen(), "HP"), (300, 300))
 
