@@ -4,6 +4,7 @@
 import { drawCells, colourOf, fitCells } from "./cells.js";
 import { copyFrame, frameText } from "./frame.js";
 import { page, $ } from "./state.js";
+import { frameLayout } from "./tables.js";
 
 const frameListeners = new Set();
 
@@ -15,7 +16,7 @@ export function onFrame(listener) {
 
 // The engine said a frame is ready.
 export function showEngineFrame() {
-  Atomics.store(page.frameWords, 1, 0);
+  Atomics.store(page.frameWords, frameLayout.notice, 0);
   const frame = copyFrame(page.frameWords, page.frameBytes);
   if (!frame) {
     setTimeout(showEngineFrame, 0);  // torn by the next frame: read that one instead

@@ -2,7 +2,10 @@
 // global Module, runs the game on a worker thread and calls back through Module.zk*.
 import { showEngineFrame } from "./display.js";
 import { showEnd, endTexts } from "./ends.js";
-import { mountSaves, syncSaves } from "./saves.js";
+import { frameViews } from "./frame.js";
+import { keyRingView } from "./keyring.js";
+import { tryLock, unlock } from "./locks.js";
+import { mountSaves, stored } from "./saves.js";
 import { page, $ } from "./state.js";
 
 let attached;
@@ -28,6 +31,11 @@ function bell() {
   }
 }
 
+function reply(Module, address, value) {
+  Atomics.store(Module.HEAP32, address >> 2, value);
+  Atomics.notify(Module.HEAP32, address >> 2);
+}
+
 function engineModule() {
   const Module = {
     noInitialRun: false,
@@ -39,9 +47,10 @@ function engineModule() {
     }],
     zkAttach(ring, frame) {
       const buffer = Module.HEAP8.buffer;
-      page.keyRing = new Int32Array(buffer, ring, 2 + 256);
-      page.frameWords = new Int32Array(buffer, frame, 12);
-      page.frameBytes = new Uint8Array(buffer, frame + 48, 2 * 80 * 30);
+      page.keyRing = keyRingView(buffer, ring);
+      const views = frameViews(buffer, frame);
+      page.frameWords = views.words;
+      page.frameBytes = views.bytes;
       $("status").textContent = "";
       attached();
     },
@@ -49,8 +58,18 @@ function engineModule() {
       if (page.frameWords) showEngineFrame();
     },
     zkBell: bell,
+    // The engine's file layer: a saved game's name locked across tabs, and a wait until what
+    // it wrote is in the store. Each answers in the word at that address and wakes it.
+    zkLock(name, exclusive, answer) {
+      tryLock(name, exclusive).then((id) => reply(Module, answer, id === 0 ? -2 : id));
+    },
+    zkUnlock(id) {
+      unlock(id);
+    },
+    zkStored(answer) {
+      stored().then(() => reply(Module, answer, 1));
+    },
     zkEnded(how, message) {
-      syncSaves();
       showEnd(how === "fault" ? `The game stopped with a fault: ${message}` : endTexts[how]);
     },
     onAbort(what) {

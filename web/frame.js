@@ -1,29 +1,34 @@
-// Reading the frame the engine publishes in shared memory: words 0 to 11 and the cells from
-// byte 48, under the engine's sequence lock (odd while it writes).
+// Reading the frame the engine publishes in shared memory: the header words and the cells
+// after them, under the engine's sequence lock (odd while it writes).
 import { cp437Glyphs } from "./cp437.js";
+import { frameLayout as at } from "./tables.js";
 
-export const frameHeaderWords = 12;
-export const frameCellsByte = 48;
-export const maxCells = 80 * 30;
-export const blankBit = 0x80;
+// The views of the frame at that address of the engine's memory.
+export function frameViews(buffer, address) {
+  return {
+    words: new Int32Array(buffer, address, at.headerWords),
+    bytes: new Uint8Array(buffer, address + at.cellsByte, 2 * at.maxCells),
+  };
+}
 
 // A copy of the frame, or null when every try met the engine writing (the caller reads the
 // next one instead). The copy is the page's frame object: what hooks receive and can draw.
 export function copyFrame(words, bytes) {
   for (let tries = 0; tries < 8; ++tries) {
-    const before = Atomics.load(words, 0);
+    const before = Atomics.load(words, at.sequence);
     if (before & 1) continue;
-    const width = words[3];
-    const height = words[4];
+    const width = words[at.width];
+    const height = words[at.height];
     const frame = {
-      mode: words[2], width, height, background: words[5],
+      mode: words[at.mode], width, height, background: words[at.background],
       mark: {
-        shape: words[6], row: words[7], column: words[8], glyphColor: words[9],
-        cellColor: words[10], glyph: words[11],
+        shape: words[at.markShape], row: words[at.markRow], column: words[at.markColumn],
+        glyphColor: words[at.markGlyphColor], cellColor: words[at.markCellColor],
+        glyph: words[at.markGlyph],
       },
       cells: bytes.slice(0, 2 * width * height),
     };
-    if (Atomics.load(words, 0) === before) return frame;
+    if (Atomics.load(words, at.sequence) === before) return frame;
   }
   return null;
 }
@@ -35,7 +40,7 @@ export function frameText(frame) {
     let line = "";
     for (let c = 0; c < frame.width; ++c) {
       const i = 2 * (r * frame.width + c);
-      line += (frame.cells[i + 1] & blankBit) ? " " : cp437Glyphs[frame.cells[i]];
+      line += (frame.cells[i + 1] & at.blankBit) ? " " : cp437Glyphs[frame.cells[i]];
     }
     rows.push(line);
   }

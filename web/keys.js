@@ -1,11 +1,12 @@
 import { cp437Codes } from "./cp437.js";
+import { keyRingLayout } from "./tables.js";
 
 // A browser key-down to what the PC keyboard gives: a character code, or code 0 and a scan
 // code, or a key that went down and leaves nothing to read (Shift, Ctrl, Alt alone, and keys
 // the PC has no code for). The result is the key ring's entry: code | scan << 8 | kind << 16.
 
 export const keyPress = (code, scan = 0) => code | (scan << 8);
-export const keyDownOnly = 1 << 16;
+export const keyDownOnly = keyRingLayout.keyDown << 16;
 
 // Plain, Ctrl and Alt scan codes of the cursor and editing keys; Shift leaves them as they are.
 const cursorScans = {

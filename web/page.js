@@ -8,12 +8,12 @@ import { watchForFaults } from "./ends.js";
 import { explainMissingIsolation, startEngine } from "./engine.js";
 import { startEngineUnlessHeld } from "./hooks.js";
 import { listenToKeyboard } from "./input.js";
-import { offerOpening } from "./saves.js";
+import { showSavedGames } from "./sidebar.js";
 
 listenToKeyboard();
 window.addEventListener("resize", () => { layout(); drawFrame(); });
 watchForFaults();
-offerOpening();
+showSavedGames();
 layout();
 explainMissingIsolation();
 startEngineUnlessHeld(startEngine);

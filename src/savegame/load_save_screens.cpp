@@ -11,8 +11,8 @@ namespace zk {
 
 namespace {
 
-constexpr int recordLength = 128;
-constexpr std::string_view identification = "ZK2011FILE";
+constexpr int recordLength = savedGameRecordLength;
+constexpr std::string_view identification = savedGameIdentification;
 
 // The layer runProgram chose; a Game made without it (a test's) reads the system's files.
 struct FilesOf {

@@ -93,3 +93,13 @@ class Browser:
 
     def type_line(self, text):
         self.keys(text, Keys.ENTER)
+
+    def new_tab(self, url):
+        """Opens url in a new tab of the same browser, which becomes the current one; returns
+        its handle."""
+        self.driver.switch_to.new_window("tab")
+        self.driver.get(url)
+        return self.driver.current_window_handle
+
+    def to_tab(self, handle):
+        self.driver.switch_to.window(handle)

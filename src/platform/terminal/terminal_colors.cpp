@@ -2,31 +2,14 @@
 
 #include <array>
 
+#include "console/pc_screen.h"
+
 namespace zk {
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-// The PC text palette: levels 00, 55, AA, FF, with brown at AA5500.
-constexpr std::array<Rgb, 16> pcPalette{{{0, 0, 0},
-                                         {0, 0, 170},
-                                         {0, 170, 0},
-                                         {0, 170, 170},
-                                         {170, 0, 0},
-                                         {170, 0, 170},
-                                         {170, 85, 0},
-                                         {170, 170, 170},
-                                         {85, 85, 85},
-                                         {85, 85, 255},
-                                         {85, 255, 85},
-                                         {85, 255, 255},
-                                         {255, 85, 85},
-                                         {255, 85, 255},
-                                         {255, 255, 85},
-                                         {255, 255, 255}}};
+using Rgb = PcRgb;
+constexpr const std::array<PcRgb, 16>& pcPalette = pcColorsRgb;
 
 // PC colour order is blue-green-red, ANSI red-green-blue.
 constexpr std::array<int, 8> pcToAnsi{0, 4, 2, 6, 1, 5, 3, 7};

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import test from "node:test";
 
-import { fitCells, glyphBits, paintFrame } from "../../web/cells.js";
+import { fitCells, glyphBits, paintFrame } from "../../web/glyphs.js";
 
 const game = { width: 40, height: 25 };
 const help = { width: 80, height: 30 };
