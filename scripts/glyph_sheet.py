@@ -3,12 +3,15 @@
 
     glyph_sheet.py UNIFONT_HEX SHEET_PNG
 
+Which character each code draws comes from the game's own table (src/console/pc_screen.h).
 The sheet is a 1-bit grey PNG of 16 x 16 cells of 8 x 16 pixels, code c in column c % 16
 and row c // 16, lit pixels white. The page draws the game's screen from it and the README's
 pictures are drawn from it, so both show the same pixels. Importing this file gives the
 reader of the sheet as well.
 """
 
+import os
+import re
 import struct
 import sys
 import zlib
@@ -19,20 +22,33 @@ SHEET_COLUMNS = 16
 SHEET_WIDTH = SHEET_COLUMNS * GLYPH_WIDTH
 SHEET_HEIGHT = 256 // SHEET_COLUMNS * GLYPH_HEIGHT
 
-# The pictures the PC shows for codes 1 to 31 and 127; the standard cp437 codec has control
-# characters there. Code 0 is blank.
-_LOW_PICTURES = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+# The game's own table of what each code draws, which the terminal and the page use too.
+PC_SCREEN_H = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                           "src", "console", "pc_screen.h")
+
+
+def read_glyph_table(source):
+    """The 256 characters of pcGlyphsUnicode in the C++ header's text, in code order."""
+    found = re.search(r"pcGlyphsUnicode\{(.*?)\};", source, re.S)
+    if not found:
+        raise ValueError("no pcGlyphsUnicode table")
+    table = [re.sub(r"\\(.)", r"\1", t) for t in re.findall(r'"((?:[^"\\]|\\.)*)"',
+                                                              found.group(1))]
+    if len(table) != 256 or any(len(t) != 1 for t in table):
+        raise ValueError(f"pcGlyphsUnicode holds {len(table)} entries, not 256 characters")
+    return table
+
+
+_TABLE = []
 
 
 def unicode_of(code):
-    """The Unicode character that code page 437 draws for a code, None for code 0."""
-    if code == 0:
-        return None
-    if code < 32:
-        return _LOW_PICTURES[code - 1]
-    if code == 127:
-        return "⌂"
-    return bytes([code]).decode("cp437")
+    """The Unicode character that code page 437 draws for a code, None for a blank (codes 0
+    and 255: the table shows them as spaces, and the font's space is blank)."""
+    if not _TABLE:
+        with open(PC_SCREEN_H, encoding="utf-8") as header:
+            _TABLE.extend(read_glyph_table(header.read()))
+    return None if code in (0, 255) else _TABLE[code]
 
 
 def read_unifont(lines, wanted):
@@ -152,11 +168,13 @@ def read_sheet(data):
 
 def code_of(character):
     """The code page 437 code that draws a character, a space for anything else."""
+    if not _CODES:
+        _CODES.update({unicode_of(code): code for code in range(254, 0, -1)})
+        _CODES["\u00a0"] = 255
     return _CODES.get(character, 32)
 
 
-_CODES = {unicode_of(code): code for code in range(255, 0, -1)}
-_CODES["\u00a0"] = 255
+_CODES = {}
 
 
 def main():

@@ -19,9 +19,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/pc_screen.h"
 #include "e2e/glyph_picture.h"
 #include "e2e/pty_session.h"
-#include "platform/terminal/glyphs.h"
 #include "support/scratch_directory.h"
 
 namespace zk::e2e {
@@ -35,22 +35,11 @@ constexpr int cellWidth = 8;
 constexpr int cellHeight = 16;
 constexpr int border = 16;
 
-constexpr std::array<Rgb, 16> vgaPalette{{{0x00, 0x00, 0x00},
-                                          {0x00, 0x00, 0xaa},
-                                          {0x00, 0xaa, 0x00},
-                                          {0x00, 0xaa, 0xaa},
-                                          {0xaa, 0x00, 0x00},
-                                          {0xaa, 0x00, 0xaa},
-                                          {0xaa, 0x55, 0x00},
-                                          {0xaa, 0xaa, 0xaa},
-                                          {0x55, 0x55, 0x55},
-                                          {0x55, 0x55, 0xff},
-                                          {0x55, 0xff, 0x55},
-                                          {0x55, 0xff, 0xff},
-                                          {0xff, 0x55, 0x55},
-                                          {0xff, 0x55, 0xff},
-                                          {0xff, 0xff, 0x55},
-                                          {0xff, 0xff, 0xff}}};
+// The PC text palette, as the terminal and the page show it.
+Rgb pcColour(int index) {
+    const PcRgb& c = pcColorsRgb.at(static_cast<std::size_t>(index));
+    return {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)};
+}
 
 struct Grid {
     int rows;
@@ -59,12 +48,12 @@ struct Grid {
 constexpr Grid gameGrid{25, 40};
 constexpr Grid helpGrid{30, 80};
 
-// The code page 437 code of a glyph the terminal shows, by the terminal build's own table.
+// The code page 437 code of a glyph the terminal shows, by the game's own table.
 uint8_t codeOf(const std::string& glyph) {
     static const std::map<std::string, uint8_t> codes = [] {
         std::map<std::string, uint8_t> m;
         for (int code = 255; code >= 1; --code) {
-            m[std::string(glyphBytes(static_cast<uint8_t>(code), true))] =
+            m[std::string(pcGlyphsUnicode[static_cast<std::size_t>(code)])] =
                 static_cast<uint8_t>(code);
         }
         m[" "] = 32;
@@ -80,9 +69,7 @@ Picture screenPicture(const VirtualTerminal& vt, Grid grid, const GlyphSheet& sh
     const int top = (vt.rows() - grid.rows) / 2;
     const int left = (vt.columns() - grid.columns) / 2;
     const int scale = grid.columns == 40 ? 2 : 1;  // the 40-column mode doubles each pixel's width
-    auto colour = [](int index, int fallback) {
-        return vgaPalette[static_cast<std::size_t>(index < 0 ? fallback : index)];
-    };
+    auto colour = [](int index, int fallback) { return pcColour(index < 0 ? fallback : index); };
     Picture picture(grid.columns * cellWidth * scale + 2 * border,
                     grid.rows * cellHeight + 2 * border, colour(vt.backgroundAt(top, left), 0));
     for (int r = 0; r < grid.rows; ++r) {

@@ -72,6 +72,15 @@ class FontFile(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "no glyph for code 1 \\(U\\+263A\\)"):
             glyph_sheet.sheet_glyphs(["0041:" + "00" * 16])
 
+    def test_the_games_table_is_read_with_its_escapes_and_must_hold_256(self):
+        entries = ['"\\""', '"\\\\"', '"☺"'] + ['"x"'] * 253
+        table = glyph_sheet.read_glyph_table(
+            "inline constexpr std::array<std::string_view, 256> pcGlyphsUnicode{" +
+            ", ".join(entries) + "};")
+        self.assertEqual(table[:3], ['"', "\\", "☺"])
+        with self.assertRaisesRegex(ValueError, "holds 255 entries"):
+            glyph_sheet.read_glyph_table("pcGlyphsUnicode{" + ", ".join(entries[1:]) + "};")
+
     def test_a_png_that_is_no_sheet_is_refused(self):
         other = glyph_sheet.sheet_png([bytes(16)] * 256).replace(
             b"\x00\x00\x00\x80\x00\x00\x01\x00", b"\x00\x00\x00\x40\x00\x00\x01\x00")
