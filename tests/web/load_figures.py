@@ -1,7 +1,8 @@
 """Page load to title in headless Chromium and headless Firefox ESR, side by side on one
 server: the time from the start of the navigation (performance.now() = 0) to the first
 change of the screen element that shows the title, recorded in the page by a script that
-each browser runs before the page's own. Also the glyph sheet's size.
+each browser runs before the page's own. Also the help screen's cell at 700 x 500 and
+1280 x 800 and the glyph sheet's size.
 
 Usage: load_figures.py [LOADS]   (the built site in build-web/site)
 """
@@ -41,6 +42,22 @@ def firefox_load(browser, url):
     return browser.wait_for(lambda: browser.evaluate("window.zkTitleAt || 0"), "the title")
 
 
+def help_cell(browser, url, width, height):
+    """The help screen's cell in device pixels in a window of width x height."""
+    browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+    browser.driver.get(url)
+    browser.wait_for(lambda: "GAME MENU" in browser.screen(), "the menu")
+    browser.keys("3")
+    size = browser.wait_for(lambda: browser.driver.execute_script("""
+        const c = document.getElementById('canvas'), f = zkPage.frame;
+        return f.width === 80 && Math.abs(c.width * 3 - c.height * 4) <= 4 ?
+            [c.width / 80, c.height / 30] : null;"""),
+        "the help screen")
+    browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    return " x ".join(f"{v:g}" for v in size)
+
+
 def main():
     loads = int(sys.argv[1]) if len(sys.argv) > 1 else 5
     server = Server()
@@ -60,6 +77,9 @@ def main():
                   f"(min {min(values):.0f}, max {max(values):.0f}, {loads} loads)")
         ratio = statistics.median(times["Firefox ESR"]) / statistics.median(times["Chromium"])
         print(f"Firefox ESR / Chromium: {ratio:.2f}")
+        for width, height in ((700, 500), (1280, 800)):
+            print(f"help screen's cell at {width} x {height}: "
+                  f"{help_cell(chromium, server.url, width, height)} device pixels")
         sheet = os.path.join(SITE, "unifont-cp437.png")
         print(f"glyph sheet {os.path.basename(sheet)}: {os.path.getsize(sheet)} bytes")
     finally:
