@@ -1,6 +1,7 @@
 #!/bin/sh
 # Usage: scripts/install-deps.sh SET...   (SET: build, test or web)
-# Installs the Debian packages of the named sets that are missing, through sudo when not root.
+# Installs the Debian packages of the named sets that are missing, through sudo when not root;
+# the test set also brings the JavaScript lint (npm's eslint, into node_modules/).
 set -eu
 
 # What building the game needs.
@@ -10,9 +11,9 @@ make
 g++
 "
 
-# What the tests, benchmarks, fuzz targets, pictures and the package check need besides; the
-# pictures are drawn from GNU Unifont, and Firefox ESR plays the page through its own remote
-# protocol.
+# What the tests, benchmarks, fuzz targets, pictures, the package check and the browser tests
+# (headless Chromium and Firefox ESR, node's tests, the lint) need besides; the pictures are
+# drawn from GNU Unifont, and Firefox ESR is driven through its own remote protocol.
 test_set="
 unifont
 zlib1g-dev
@@ -31,9 +32,13 @@ tmux
 dpkg-dev
 lintian
 mandoc
+chromium
+chromium-driver
+python3-selenium
+nodejs
 "
 
-# What the browser build and its tests in headless Chromium need.
+# What building the browser version and serving it need.
 web_set="
 cmake
 make
@@ -41,17 +46,15 @@ emscripten
 node-acorn
 unifont
 python3
-chromium
-chromium-driver
-python3-selenium
 "
 
 [ "$#" -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test|web..." >&2; exit 2; }
 packages=""
+lint=""
 for set in "$@"; do
     case "$set" in
         build) packages="$packages $build_set" ;;
-        test) packages="$packages $test_set" ;;
+        test) packages="$packages $test_set"; lint=yes ;;
         web) packages="$packages $web_set" ;;
         *) echo "install-deps.sh: unknown set '$set'" >&2; exit 2 ;;
     esac
@@ -60,8 +63,14 @@ missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-$sudo apt-get update
-# shellcheck disable=SC2086
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+if [ -n "$missing" ]; then
+    $sudo apt-get update
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+fi
+if [ -n "$lint" ] && [ ! -x "$(dirname "$0")/../node_modules/.bin/eslint" ]; then
+    # Some builds of nodejs carry npm, Debian's has it apart.
+    command -v npm >/dev/null || $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+    (cd "$(dirname "$0")/.." && npm install --no-save)
+fi

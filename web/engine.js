@@ -5,7 +5,7 @@ import { showEnd, endTexts } from "./ends.js";
 import { frameViews } from "./frame.js";
 import { keyRingView } from "./keyring.js";
 import { tryLock, unlock } from "./locks.js";
-import { mountSaves, stored } from "./saves.js";
+import { mountSaves, stored } from "./library.js";
 import { page, $ } from "./state.js";
 
 let attached;

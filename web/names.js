@@ -30,7 +30,7 @@ export function isListedName(fileName) {
 // the copy number a browser adds to a second download ("ROUND1 (1).ZKF"), in the game's
 // form; null when the game could not open it by any typed name.
 export function savedGameNameOf(fileName) {
-  const m = /^(.*?)(?: ?\(\d+\))?\.zkf$/i.exec(fileName);
+  const m = /^(.+?)(?: ?\(\d+\))?\.zkf$/i.exec(fileName);
   if (!m || !passesNameChecks(m[1])) return null;
   return savedGameFileName(m[1]);
 }

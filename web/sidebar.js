@@ -3,7 +3,7 @@
 import { tryLock, unlock } from "./locks.js";
 import { refusalOf, savedGameNameOf } from "./names.js";
 import { showSaveMessage } from "./notes.js";
-import { onSavesChanged, putSave, readSave, removeSave, savedGameNames } from "./saves.js";
+import { onSavesChanged, putSave, readSave, removeSave, savedGameNames } from "./library.js";
 import { $ } from "./state.js";
 
 // The largest file taken from the disk: a saved game is about 1 KB; anything this big is

@@ -53,3 +53,13 @@ export function writeFile(db, name, bytes) {
 export function openChannel() {
   return new BroadcastChannel(channelName);
 }
+
+// The store as the saved games use it: the database opened once, its calls bound to it.
+export async function openSharedStore() {
+  const db = await openStore();
+  return {
+    readAll: () => readAll(db),
+    readFile: (name) => readFile(db, name),
+    writeFile: (name, bytes) => writeFile(db, name, bytes),
+  };
+}

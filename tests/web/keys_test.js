@@ -3,7 +3,9 @@
 import assert from "node:assert/strict";
 import test from "node:test";
 
-import { pcKeyEntry } from "../../web/keys.js";
+import { fromSite } from "./site.js";
+
+const { pcKeyEntry } = await fromSite("keys.js");
 
 const down = 1 << 16;
 const ch = (c) => (typeof c === "string" ? c.charCodeAt(0) : c);
