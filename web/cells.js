@@ -25,7 +25,7 @@ export function colourOf(frame, index) {
 }
 
 function loadGlyphs() {
-  const image = new Image();
+  const image = document.createElement("img");
   image.onload = () => {
     const canvas = document.createElement("canvas");
     canvas.width = image.width;
