@@ -12,8 +12,13 @@ g++
 "
 
 # What the tests, benchmarks, fuzz targets, pictures, the package check and the browser tests
-# (headless Chromium, node's tests, the lint) need besides.
+# (headless Chromium and Firefox ESR, node's tests, the lint) need besides; the pictures are
+# drawn from GNU Unifont, and Firefox ESR is driven through its own remote protocol.
 test_set="
+unifont
+zlib1g-dev
+firefox-esr
+python3-websockets
 clang
 libclang-rt-dev
 libgtest-dev
@@ -39,6 +44,7 @@ cmake
 make
 emscripten
 node-acorn
+unifont
 python3
 "
 

@@ -1,7 +1,7 @@
 // Showing frames: the engine's, copied out of shared memory when it says one is ready, or a
 // frame from elsewhere handed in whole. Each shown frame goes to the canvas, to the screen's
 // text element, and to every frame listener.
-import { drawCells, colourOf } from "./cells.js";
+import { drawCells, colourOf, fitCells } from "./cells.js";
 import { copyFrame, frameText } from "./frame.js";
 import { page, $ } from "./state.js";
 import { frameLayout } from "./tables.js";
@@ -56,22 +56,23 @@ export function drawFrame() {
   drawCells($("canvas"), frame);
 }
 
-// The PC shows both modes on a 4:3 screen: 40 x 25 cells of 8 x 8 pixels on 320 x 200, and
-// 80 x 30 cells of 8 x 16 on 640 x 480. The picture keeps that shape at the largest size the
-// window allows.
+// The picture at the largest size the window allows, in whole device pixels for each of the
+// font's pixels where one at least fits (cells.js).
 export function layout() {
   const frame = page.frame;
   const canvas = $("canvas");
   const stage = $("stage");
   const room = stage.getBoundingClientRect();
   const below = $("keys").offsetHeight + $("status").offsetHeight + 40;
-  const width = Math.max(160, Math.min(room.width - 16, (room.height - below) * 4 / 3));
-  const height = width * 3 / 4;
   const ratio = window.devicePixelRatio || 1;
+  const fit = fitCells(frame, Math.max(160, room.width - 16), Math.max(100, room.height - below),
+    ratio);
+  const width = fit.cssWidth;
+  const height = fit.cssHeight;
   canvas.style.width = `${width}px`;
   canvas.style.height = `${height}px`;
-  canvas.width = Math.round(width * ratio);
-  canvas.height = Math.round(height * ratio);
+  canvas.width = fit.deviceWidth;
+  canvas.height = fit.deviceHeight;
   const screen = $("screen");
   if (frame && frame.width) {
     const cellHeight = height / frame.height;

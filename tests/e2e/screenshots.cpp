@@ -1,11 +1,11 @@
-// Plays the real game in a pseudo-terminal and writes five of its screens as SVG pictures:
+// Plays the real game in a pseudo-terminal and writes five of its screens as PNG pictures:
 // the title, the help screen, a DA JUE beam, a QUAN hit and the result screen.
 //
-//   screenshots GAME OUTPUT_DIRECTORY
+//   screenshots GAME OUTPUT_DIRECTORY GLYPH_SHEET
 //
-// Each picture shows the grid as the PC showed it: cells of 8 x 16 pixels (the 40-column
-// screens twice as wide), the VGA palette, the game's glyphs, and a border in the screen's
-// background colour.
+// Each picture shows the grid as the PC showed it and as the browser page draws it: cells of
+// 8 x 16 pixels from the glyph sheet (the 40-column screens twice as wide), the VGA palette,
+// and a border in the screen's background colour.
 
 #include <unistd.h>
 
@@ -15,9 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 
+#include "console/pc_screen.h"
+#include "e2e/glyph_picture.h"
 #include "e2e/pty_session.h"
 #include "support/scratch_directory.h"
 
@@ -32,9 +35,11 @@ constexpr int cellWidth = 8;
 constexpr int cellHeight = 16;
 constexpr int border = 16;
 
-constexpr std::array<const char*, 16> vgaPalette{
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+// The PC text palette, as the terminal and the page show it.
+Rgb pcColour(int index) {
+    const PcRgb& c = pcColorsRgb.at(static_cast<std::size_t>(index));
+    return {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)};
+}
 
 struct Grid {
     int rows;
@@ -43,134 +48,39 @@ struct Grid {
 constexpr Grid gameGrid{25, 40};
 constexpr Grid helpGrid{30, 80};
 
-std::string escapeXml(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
+// The code page 437 code of a glyph the terminal shows, by the game's own table.
+uint8_t codeOf(const std::string& glyph) {
+    static const std::map<std::string, uint8_t> codes = [] {
+        std::map<std::string, uint8_t> m;
+        for (int code = 255; code >= 1; --code) {
+            m[std::string(pcGlyphsUnicode[static_cast<std::size_t>(code)])] =
+                static_cast<uint8_t>(code);
         }
-    }
-    return out;
+        m[" "] = 32;
+        return m;
+    }();
+    const auto found = codes.find(glyph);
+    return found == codes.end() ? uint8_t{'?'} : found->second;
 }
 
-// The share of the foreground that block and shade characters cover, drawn as rectangles so
-// that no font leaves gaps between them; 0 for any other glyph.
-struct Block {
-    double left, top, width, height, opacity;
-};
-bool blockOf(const std::string& glyph, Block& block) {
-    if (glyph == "█") {
-        block = {0, 0, 1, 1, 1};
-    } else if (glyph == "▀") {
-        block = {0, 0, 1, 0.5, 1};
-    } else if (glyph == "▄") {
-        block = {0, 0.5, 1, 0.5, 1};
-    } else if (glyph == "▌") {
-        block = {0, 0, 0.5, 1, 1};
-    } else if (glyph == "▐") {
-        block = {0.5, 0, 0.5, 1, 1};
-    } else if (glyph == "░") {
-        block = {0, 0, 1, 1, 0.25};
-    } else if (glyph == "▒") {
-        block = {0, 0, 1, 1, 0.5};
-    } else if (glyph == "▓") {
-        block = {0, 0, 1, 1, 0.75};
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// The grid of the terminal as the renderer places it: centred, or from the top-left corner.
-std::string screenSvg(const VirtualTerminal& vt, Grid grid) {
+// The grid of the terminal as the renderer places it (centred), each cell drawn from the
+// glyph sheet in its colours, with a border in the screen's background colour.
+Picture screenPicture(const VirtualTerminal& vt, Grid grid, const GlyphSheet& sheet) {
     const int top = (vt.rows() - grid.rows) / 2;
     const int left = (vt.columns() - grid.columns) / 2;
     const int scale = grid.columns == 40 ? 2 : 1;  // the 40-column mode doubles each pixel's width
-    const int pictureWidth = grid.columns * cellWidth * scale + 2 * border;
-    const int pictureHeight = grid.rows * cellHeight + 2 * border;
-    auto colour = [](int index, int fallback) {
-        return vgaPalette[static_cast<std::size_t>(index < 0 ? fallback : index)];
-    };
-    const std::string screenBackground = colour(vt.backgroundAt(top, left), 0);
-
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xml:space=\"preserve\" width=\"" +
-           std::to_string(pictureWidth) + "\" height=\"" + std::to_string(pictureHeight) +
-           "\" viewBox=\"0 0 " + std::to_string(pictureWidth) + " " +
-           std::to_string(pictureHeight) + "\">\n";
-    svg += "<rect width=\"100%\" height=\"100%\" fill=\"" + screenBackground + "\"/>\n";
-    svg += "<g transform=\"translate(" + std::to_string(border) + " " + std::to_string(border) +
-           ") scale(" + std::to_string(scale) + " 1)\" font-family=\"'DejaVu Sans Mono', " +
-           "'Liberation Mono', monospace\" font-size=\"13\">\n";
+    auto colour = [](int index, int fallback) { return pcColour(index < 0 ? fallback : index); };
+    Picture picture(grid.columns * cellWidth * scale + 2 * border,
+                    grid.rows * cellHeight + 2 * border, colour(vt.backgroundAt(top, left), 0));
     for (int r = 0; r < grid.rows; ++r) {
-        const int y = r * cellHeight;
         for (int c = 0; c < grid.columns; ++c) {
-            const std::string background = colour(vt.backgroundAt(top + r, left + c), 0);
-            const std::string foreground = colour(vt.foregroundAt(top + r, left + c), 7);
-            if (background != screenBackground) {
-                svg += "<rect x=\"" + std::to_string(c * cellWidth) + "\" y=\"" +
-                       std::to_string(y) + "\" width=\"8\" height=\"16\" fill=\"" + background +
-                       "\"/>\n";
-            }
-            Block b{};
-            if (blockOf(vt.glyphAt(top + r, left + c), b)) {
-                svg += "<rect x=\"" + std::to_string(c * cellWidth + b.left * cellWidth) +
-                       "\" y=\"" + std::to_string(y + b.top * cellHeight) + "\" width=\"" +
-                       std::to_string(b.width * cellWidth) + "\" height=\"" +
-                       std::to_string(b.height * cellHeight) + "\" fill=\"" + foreground +
-                       "\" fill-opacity=\"" + std::to_string(b.opacity) + "\"/>\n";
-            }
+            paintGlyph(picture, sheet, border + c * cellWidth * scale, border + r * cellHeight,
+                       scale, codeOf(vt.glyphAt(top + r, left + c)),
+                       colour(vt.foregroundAt(top + r, left + c), 7),
+                       colour(vt.backgroundAt(top + r, left + c), 0));
         }
-        // One text line per row, a run of one colour per tspan, each glyph at its own cell;
-        // blocks are drawn above and stand as blanks here, so the row still reads as text.
-        // A blank is a no-break space: viewers would fold runs of spaces into one.
-        svg += "<text y=\"" + std::to_string(y + 12) + "\">";
-        std::string run;
-        std::string runColour;
-        std::string positions;
-        auto flush = [&] {
-            if (!run.empty()) {
-                svg += "<tspan x=\"" + positions + "\" fill=\"" + runColour + "\">" +
-                       escapeXml(run) + "</tspan>";
-            }
-            run.clear();
-            positions.clear();
-        };
-        for (int c = 0; c < grid.columns; ++c) {
-            std::string glyph = vt.glyphAt(top + r, left + c);
-            Block unused{};
-            if (blockOf(glyph, unused)) {
-                glyph = " ";
-            }
-            const std::string fg = colour(vt.foregroundAt(top + r, left + c), 7);
-            if (fg != runColour && glyph != " ") {
-                flush();
-                runColour = fg;
-            }
-            if (runColour.empty()) {
-                runColour = fg;
-            }
-            positions += (positions.empty() ? "" : " ") + std::to_string(c * cellWidth);
-            run += glyph == " " ? "\u00a0" : glyph;  // kept where it stands, unlike a space
-        }
-        flush();
-        svg += "</text>\n";
     }
-    svg += "</g>\n</svg>\n";
-    return svg;
+    return picture;
 }
 
 void require(bool ok, const PtySession& game, const std::string& what) {
@@ -184,10 +94,15 @@ void waitText(PtySession& game, const std::string& text) {
     require(game.waitForText(text, 60s), game, "\"" + text + "\"");
 }
 
-void save(const std::filesystem::path& directory, const std::string& name, const PtySession& game,
-          Grid grid) {
-    std::ofstream(directory / name, std::ios::binary) << screenSvg(game.screen(), grid);
-    std::printf("%s\n", (directory / name).c_str());
+struct Pictures {
+    std::filesystem::path directory;
+    GlyphSheet sheet;
+};
+
+void save(const Pictures& out, const std::string& name, const PtySession& game, Grid grid) {
+    std::ofstream(out.directory / name, std::ios::binary)
+        << encodePng(screenPicture(game.screen(), grid, out.sheet));
+    std::printf("%s\n", (out.directory / name).c_str());
 }
 
 // A saved game in which player 2 has no HP left: loaded in a bout, the next frame is a K.O.
@@ -239,7 +154,7 @@ int beamCells(const VirtualTerminal& vt) {
     return count;
 }
 
-void play(const std::string& gamePath, const std::filesystem::path& out) {
+void play(const std::string& gamePath, const Pictures& out) {
     const ScratchDirectory scratch("screenshots");
     std::ofstream(scratch.path() / "KO.ZKF", std::ios::binary) << knockOutFile();
 
@@ -249,13 +164,13 @@ void play(const std::string& gamePath, const std::filesystem::path& out) {
                                .workingDirectory = scratch.path().string()});
     const VirtualTerminal& vt = game.screen();
     waitText(game, "GAME  START...");
-    save(out, "title.svg", game, gameGrid);
+    save(out, "title.png", game, gameGrid);
 
     waitText(game, "GAME MENU");
     game.send("3");
     waitText(game, "PRESS ANY KEYS TO RETURN.");
     game.pump(200ms);
-    save(out, "help.svg", game, helpGrid);
+    save(out, "help.png", game, helpGrid);
     game.send(" ");
 
     waitText(game, "GAME MENU");
@@ -273,7 +188,7 @@ void play(const std::string& gamePath, const std::filesystem::path& out) {
     game.send("x");
     require(game.waitFor([](const VirtualTerminal& v) { return beamCells(v) >= 12; }, 60s), game,
             "a DA JUE beam");
-    save(out, "da-jue.svg", game, gameGrid);
+    save(out, "da-jue.png", game, gameGrid);
     require(game.waitFor(
                 [](const VirtualTerminal& v) {
                     return beamCells(v) == 0 && headColumn(v, 1) > 0 && headColumn(v, 2) == 0;
@@ -300,7 +215,7 @@ void play(const std::string& gamePath, const std::filesystem::path& out) {
             400ms);
     }
     require(hit, game, "a QUAN hit");
-    save(out, "quan.svg", game, gameGrid);
+    save(out, "quan.png", game, gameGrid);
 
     // A saved game loaded from the pause menu ends the bout: the result screen.
     game.pump(1s);
@@ -311,7 +226,7 @@ void play(const std::string& gamePath, const std::filesystem::path& out) {
     game.send("ko\r");
     waitText(game, "4.EXIT");
     game.pump(300ms);
-    save(out, "result.svg", game, gameGrid);
+    save(out, "result.png", game, gameGrid);
 
     game.send("4");
     waitText(game, "GAME  EXIT");
@@ -322,14 +237,15 @@ void play(const std::string& gamePath, const std::filesystem::path& out) {
 }  // namespace zk::e2e
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: screenshots GAME OUTPUT_DIRECTORY\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: screenshots GAME OUTPUT_DIRECTORY GLYPH_SHEET\n");
         return 2;
     }
     try {
         std::filesystem::create_directories(argv[2]);
+        const zk::e2e::Pictures out{argv[2], zk::e2e::readGlyphSheet(argv[3])};
         // The game starts in a scratch directory: a path relative to here would not find it.
-        zk::e2e::play(std::filesystem::absolute(argv[1]).string(), argv[2]);
+        zk::e2e::play(std::filesystem::absolute(argv[1]).string(), out);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "screenshots: %s\n", failure.what());
         return 1;

@@ -1,0 +1,156 @@
+"""The screen as the browser shows it, read back from a screenshot in device pixels: every
+cell is its glyph's bits from the glyph sheet, enlarged by a whole number of device pixels
+(the 40-column screens twice as wide), in two colours and nothing between them."""
+
+import base64
+import math
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+from browser import Browser, ROOT, SITE, Server
+
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import glyph_sheet  # noqa: E402
+
+
+def read_sheet():
+    with open(os.path.join(SITE, "unifont-cp437.png"), "rb") as f:
+        return glyph_sheet.read_sheet(f.read())
+
+
+def cell_faults(shot, rect, text, glyphs, background):
+    """What differs between the screenshot's picture of the grid and the glyphs of its text:
+    in each cell the glyph's unlit pixels in the background, its lit pixels in one other
+    colour. rect is the grid's (left, top, width, height) in device pixels."""
+    width, _, channels, rows = shot
+    lines = text.split("\n")
+    left, top, grid_width, grid_height = rect
+    cell_w, cell_h = grid_width // len(lines[0]), grid_height // len(lines)
+    scale_x, scale_y = cell_w // 8, cell_h // 16
+    faults = []
+
+    def colour(x, y):
+        at = (left + x) * channels
+        return tuple(rows[top + y][at:at + 3])
+
+    def cell_fault(r, c, bits):
+        inks = set()
+        for y in range(cell_h):
+            for x in range(cell_w):
+                seen = colour(c * cell_w + x, r * cell_h + y)
+                if bits[y // scale_y] >> (7 - x // scale_x) & 1:
+                    inks.add(seen)
+                elif seen != background:
+                    return f"pixel {x},{y} is {seen}, not the background"
+        if background in inks or len(inks) > 1:
+            return f"lit pixels in {inks}"
+        return None
+
+    for r, line in enumerate(lines):
+        for c, ch in enumerate(line):
+            fault = cell_fault(r, c, glyphs[glyph_sheet.code_of(ch)])
+            if fault:
+                faults.append(f"row {r + 1} column {c + 1} {ch!r}: {fault}")
+            if len(faults) >= 3:
+                return faults
+    return faults
+
+
+class GlyphScreenTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server()
+        cls.glyphs = read_sheet()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def open_page(self, ratio):
+        downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        browser = Browser(downloads)
+        self.addCleanup(browser.quit)
+        browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 1280, "height": 800, "deviceScaleFactor": ratio, "mobile": False})
+        browser.driver.get(self.server.url)
+        return browser
+
+    def shown_grid(self, browser, ratio):
+        """The grid's place in device pixels and its text, once the canvas fits its frame."""
+        def settled():
+            state = browser.driver.execute_script("""
+                const c = document.getElementById('canvas'), f = zkPage.frame;
+                const r = c.getBoundingClientRect();
+                return f && f.width ? [r.left, r.top, r.width, r.height, c.width, c.height,
+                    f.width, f.height, devicePixelRatio] : null;""")
+            # The canvas follows a change of mode at the frame after it.
+            return state if state and state[4] % (state[6] * cell_width(state[6])) == 0 and \
+                state[5] % (state[7] * 16) == 0 else None
+
+        state = browser.wait_for(settled, "the screen to be laid out")
+        left, top, width, height, device_w, device_h, columns, rows_, shown_ratio = state
+        self.assertEqual(shown_ratio, ratio)
+        scale = device_w // (columns * cell_width(columns))
+        self.assertGreaterEqual(scale, 1)
+        self.assertEqual((device_w, device_h), (columns * cell_width(columns) * scale,
+                                                rows_ * 16 * scale), "whole device pixels")
+        # One canvas pixel on each device pixel: the page does not stretch the picture again.
+        self.assertEqual((round(width * ratio), round(height * ratio)), (device_w, device_h))
+        shot = glyph_sheet.read_png(base64.b64decode(browser.driver.execute_cdp_cmd(
+            "Page.captureScreenshot", {"format": "png"})["data"]))
+        return shot, (left * ratio, top * ratio, device_w, device_h), browser.screen(), scale
+
+    def check_screen(self, browser, ratio, background):
+        shot, (left, top, width, height), text, scale = self.shown_grid(browser, ratio)
+        # A canvas between device pixels is put on one by the browser, whichever is next.
+        faults = []
+        for x in sorted({math.floor(left), math.ceil(left)}):
+            for y in sorted({math.floor(top), math.ceil(top)}):
+                faults.append(cell_faults(shot, (x, y, width, height), text, self.glyphs,
+                                          background))
+        self.assertIn([], faults, f"at ({left}, {top}): {faults[0]}")
+        return text, scale
+
+    def test_title_bout_and_help_are_the_sheets_glyphs_at_whole_device_pixels(self):
+        grey, black = (170, 170, 170), (0, 0, 0)
+        scales = []
+        for ratio in (1, 2):
+            with self.subTest(ratio=ratio):
+                b = self.open_page(ratio)
+                b.wait_text("GAME  START...")
+                text, scale = self.check_screen(b, ratio, grey)
+                self.assertIn("Z A R N   K E V O T", text)
+                scales.append(scale)
+        self.assertLess(scales[0], scales[1], "twice the device pixels, a larger scale")
+
+        b.wait_text("GAME MENU")
+        b.keys("3")
+        b.wait_text("PRESS ANY KEYS TO RETURN.")
+        text, _ = self.check_screen(b, 2, black)
+        self.assertEqual(len(text.split("\n")[0]), 80)
+        b.keys(" ")
+
+        b.wait_text("GAME MENU")
+        b.keys("1")
+        for prompt, answer in (("ENTER PERSON 1 NAME:", "ADA"), ("ENTER PERSON 2 NAME:", "BOB"),
+                               ("(Y/N):", "Y")):
+            b.wait_text(prompt)
+            b.type_line(answer)
+        b.wait_text("Press 'P'")
+        b.wait_for(lambda: sum(b.screen().count(h) for h in "☺☻") == 2, "both heads")
+        text, _ = self.check_screen(b, 2, grey)
+        for drawn in ("☺", "☼", "▒", "█"):
+            self.assertIn(drawn, text)
+
+
+def cell_width(columns):
+    """Font pixels across a cell: 40-column screens double them."""
+    return 16 if columns <= 40 else 8
+
+
+if __name__ == "__main__":
+    unittest.main()
