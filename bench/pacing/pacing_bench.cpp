@@ -9,12 +9,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "console/clock_chance.h"
 #include "console/console.h"
-#include "platform/terminal/system_clock.h"
 #include "fight/frame_loop.h"
 #include "fight/game.h"
 #include "fight/pace.h"
 #include "fight/speed.h"
+#include "platform/terminal/system_clock.h"
 
 namespace {
 

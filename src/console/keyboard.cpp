@@ -1,6 +1,7 @@
+#include "console/keyboard.h"
+
 #include "console/console.h"
 #include "console/key_codes.h"
-#include "console/key_wait.h"
 
 namespace zk {
 

@@ -1,10 +1,12 @@
+#include "console/line_input.h"
+
 #include <array>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "console/cursor.h"
-#include "console/key_wait.h"
+#include "console/keyboard.h"
 #include "console/line_edits.h"
 #include "console/line_value.h"
 

@@ -1,3 +1,4 @@
+#include "console/clock_chance.h"
 #include "fight/bout.h"
 #include "fight/bout_screen.h"
 

@@ -5,6 +5,9 @@
 #include <span>
 #include <string>
 
+#include "console/clock_chance.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "fight/bout.h"
 #include "fight/bout_screen.h"
 #include "fight/key_commands.h"

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "console/clock_chance.h"
+#include "console/text_screen.h"
 #include "fight/moves.h"
 #include "fight/pieces.h"
 

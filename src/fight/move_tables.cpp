@@ -1,5 +1,6 @@
 #include "fight/move_tables.h"
 
+#include "console/text_screen.h"
 #include "fight/speed.h"
 
 namespace zk {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "console/text_screen.h"
 #include "fight/moves.h"
 #include "fight/pieces.h"
 

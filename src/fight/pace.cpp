@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "console/clock_chance.h"
 #include "fight/frame_loop.h"
 #include "fight/speed.h"
 

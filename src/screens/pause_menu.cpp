@@ -1,6 +1,8 @@
 #include "screens/pause_menu.h"
 
 #include "console/console.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "savegame/load_save_screens.h"
 #include "screens/help_screen.h"
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "fight/speed.h"
 #include "savegame/load_save_screens.h"
 

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "savegame/load_save_screens.h"
 #include "screens/help_screen.h"
 

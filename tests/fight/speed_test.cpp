@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "bout_fixture.h"
+#include "console/text_screen.h"
 #include "fight/frame_loop.h"
 #include "fight/pace.h"
 #include "fight/speed.h"
