@@ -8,7 +8,6 @@
 #include "console/clock_chance.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
-#include "fight/bout.h"
 #include "fight/bout_screen.h"
 #include "fight/key_commands.h"
 #include "fight/move_tables.h"
@@ -223,10 +222,6 @@ BoutEnd runFrameLoop(Game& game) {
                 return BoutEnd::Exit;
         }
     }
-}
-
-BoutEnd resumeBout(Game& game) {
-    return runFrameLoop(game);
 }
 
 }  // namespace zk

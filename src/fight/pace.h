@@ -23,7 +23,7 @@ struct PaceMeasurement {
     BusyPadding padding;
 };
 
-// Called once per run before the first bout (player entry calls it before every speed test;
+// Called once per run before the first bout (player entry calls it after every speed test;
 // it does its work only the first time). Times the empty poll and the delay iteration against
 // the clock read and sets the console's padding so that they cost pollShare and
 // iterationShare of it. Takes about half a second of busy work; takes no key, so keys typed

@@ -1,6 +1,8 @@
-#include "console/clock_chance.h"
 #include "fight/bout.h"
+
+#include "console/clock_chance.h"
 #include "fight/bout_screen.h"
+#include "fight/frame_loop.h"
 
 namespace zk {
 
