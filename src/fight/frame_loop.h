@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "fight/game.h"
-#include "fight/moves.h"
 
 namespace zk {
 
