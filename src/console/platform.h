@@ -56,7 +56,8 @@ struct TimeOfDay {
     int hundredths = 0;
 };
 
-// Lets a test platform act on every pollKey (keys "at the Nth poll"); the terminal has none.
+// Lets a test platform act on every pollKey (keys "at the Nth poll"); the terminal and the
+// browser have none.
 struct PollObserver {
     virtual ~PollObserver() = default;
     virtual void beforePoll() = 0;
