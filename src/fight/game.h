@@ -40,15 +40,8 @@ struct Game {
     DelayObserver* delayObserver = nullptr;
 };
 
-// The two fighters, as they index Match::fighters.
-enum class Player : uint8_t { One = 0, Two = 1 };
-
 inline Fighter& fighterOf(Game& game, Player player) {
-    return game.match.fighters[static_cast<std::size_t>(player)];
-}
-
-inline Player opponentOf(Player player) {
-    return player == Player::One ? Player::Two : Player::One;
+    return fighterOf(game.match, player);
 }
 
 }  // namespace zk
