@@ -1,8 +1,7 @@
 #pragma once
 
 // Every move as a table: the pieces of each frame, relative to the attacker's column, and the
-// hit rule of its hit frames. One routine plays a frame of any move, one plays any DA JUE;
-// each fighter's table of actions (player1_moves.h, player2_moves.h) names its routines.
+// hit rule of its hit frames. One routine plays a frame of any move, one plays any DA JUE.
 
 #include <array>
 #include <cstddef>
@@ -59,39 +58,32 @@ void playMove(Game& game, Player player, std::span<const MoveFrame> frames, floa
 // The player's whole DA JUE in one call: banner, 40 EP, figure, beam with its waits, hit.
 void playDaJue(Game& game, Player player, const SpecialMove& move);
 
+// A fighter's figures: its QUAN, JIAN and DAO frames in order (frame numbers 1, 2, ...) and
+// its DA JUE.
+struct MoveTables {
+    std::span<const MoveFrame> quan;
+    std::span<const MoveFrame> jian;
+    std::span<const MoveFrame> dao;
+    SpecialMove daJue;
+};
+
 // What the scheduler runs for one action of one fighter: a counted move (QUAN, JIAN, DAO, the
 // jump) is called with its frame number while the counter is within its frames; DA JUE is
-// played whole in one call.
+// played whole in one call. None's row holds neither.
 using CountedRoutine = void (*)(Game& game, float frame);
 using WholeRoutine = void (*)(Game& game);
 
 struct ActionMove {
-    Action action = Action::None;
     CountedRoutine counted = nullptr;
     int16_t lastFrame = 0;  // a counted move's frames are numbered 1 to lastFrame
     WholeRoutine whole = nullptr;
 };
 
-constexpr ActionMove countedMove(Action action, CountedRoutine routine,
-                                 std::span<const MoveFrame> frames) {
-    return {action, routine, static_cast<int16_t>(frames.size()), nullptr};
+constexpr int16_t frameCount(std::span<const MoveFrame> frames) {
+    return static_cast<int16_t>(frames.size());
 }
 
-constexpr ActionMove wholeMove(Action action, WholeRoutine routine) {
-    return {action, nullptr, 0, routine};
-}
-
-// A fighter's table of actions, one row for each Action in the order of its values, None's
-// empty.
+// A fighter's table of actions, one row for each Action, indexed by its value.
 using ActionMoves = std::array<ActionMove, static_cast<std::size_t>(Action::DaJue) + 1>;
-
-constexpr bool inActionOrder(const ActionMoves& moves) {
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        if (static_cast<std::size_t>(moves[i].action) != i) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace zk

@@ -5,8 +5,6 @@
 #include <array>
 #include <limits>
 
-#include "fight/jump.h"
-
 namespace zk {
 
 namespace {
@@ -57,38 +55,8 @@ constexpr std::array daJueFigure{tabFromColumnOne(16, -1, H, semi), then("   /",
 // The beam always ends at column 35, wherever player 2 stands.
 constexpr Beam daJueBeam{6, 35, 1, 25, std::numeric_limits<int16_t>::max()};
 
-constexpr SpecialMove daJue{daJueFigure, daJueBeam};
-
 }  // namespace
 
-void player1Quan(Game& game, float frame) {
-    playMove(game, Player::One, quan, frame);
-}
-
-void player1Jian(Game& game, float frame) {
-    playMove(game, Player::One, jian, frame);
-}
-
-void player1Dao(Game& game, float frame) {
-    playMove(game, Player::One, dao, frame);
-}
-
-void player1Jump(Game& game, float frame) {
-    playJump(game, Player::One, frame);
-}
-
-void player1DaJue(Game& game) {
-    playDaJue(game, Player::One, daJue);
-}
-
-extern constexpr ActionMoves player1Moves{
-    ActionMove{},
-    countedMove(Action::Quan, player1Quan, quan),
-    countedMove(Action::Jian, player1Jian, jian),
-    countedMove(Action::Dao, player1Dao, dao),
-    countedMove(Action::Jump, player1Jump, jumpFrames),
-    wholeMove(Action::DaJue, player1DaJue),
-};
-static_assert(inActionOrder(player1Moves));
+extern constexpr MoveTables player1MoveTables{quan, jian, dao, {daJueFigure, daJueBeam}};
 
 }  // namespace zk

@@ -1,21 +1,12 @@
 #pragma once
 
-// Player 1's move routines, called by the scheduler only, and the table that names them for
-// each action. Each draws the fighter's figure for one frame on page 0 relative to its
-// column and, in a hit frame, settles the hit; a frame number outside the move's frames does
-// nothing.
+// Player 1's figures: the frames of QUAN, JIAN and DAO and the DA JUE, which the move
+// routines (fight/moves.h) draw relative to the fighter's column.
 
-#include "fight/game.h"
 #include "fight/move_tables.h"
 
 namespace zk {
 
-void player1Quan(Game& game, float frame);
-void player1Jian(Game& game, float frame);
-void player1Dao(Game& game, float frame);
-void player1Jump(Game& game, float frame);
-void player1DaJue(Game& game);
-
-extern const ActionMoves player1Moves;
+extern const MoveTables player1MoveTables;
 
 }  // namespace zk

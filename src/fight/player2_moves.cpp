@@ -5,8 +5,6 @@
 #include <array>
 #include <limits>
 
-#include "fight/jump.h"
-
 namespace zk {
 
 namespace {
@@ -50,38 +48,8 @@ constexpr std::array daJueFigure{at(16, -3, "\\   ", semi), then(H, nl), at(17, 
 // left end of the figure's arm.
 constexpr Beam daJueBeam{-2, 1, -1, std::numeric_limits<int16_t>::min(), 10};
 
-constexpr SpecialMove daJue{daJueFigure, daJueBeam};
-
 }  // namespace
 
-void player2Quan(Game& game, float frame) {
-    playMove(game, Player::Two, quan, frame);
-}
-
-void player2Jian(Game& game, float frame) {
-    playMove(game, Player::Two, jian, frame);
-}
-
-void player2Dao(Game& game, float frame) {
-    playMove(game, Player::Two, dao, frame);
-}
-
-void player2Jump(Game& game, float frame) {
-    playJump(game, Player::Two, frame);
-}
-
-void player2DaJue(Game& game) {
-    playDaJue(game, Player::Two, daJue);
-}
-
-extern constexpr ActionMoves player2Moves{
-    ActionMove{},
-    countedMove(Action::Quan, player2Quan, quan),
-    countedMove(Action::Jian, player2Jian, jian),
-    countedMove(Action::Dao, player2Dao, dao),
-    countedMove(Action::Jump, player2Jump, jumpFrames),
-    wholeMove(Action::DaJue, player2DaJue),
-};
-static_assert(inActionOrder(player2Moves));
+extern constexpr MoveTables player2MoveTables{quan, jian, dao, {daJueFigure, daJueBeam}};
 
 }  // namespace zk

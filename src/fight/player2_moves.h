@@ -1,21 +1,12 @@
 #pragma once
 
-// Player 2's move routines, called by the scheduler only, and the table that names them for
-// each action. Each draws the fighter's figure for one frame on page 0 relative to its
-// column and, in a hit frame, settles the hit; a frame number outside the move's frames does
-// nothing.
+// Player 2's figures: the frames of QUAN, JIAN and DAO and the DA JUE, which the move
+// routines (fight/moves.h) draw relative to the fighter's column.
 
-#include "fight/game.h"
 #include "fight/move_tables.h"
 
 namespace zk {
 
-void player2Quan(Game& game, float frame);
-void player2Jian(Game& game, float frame);
-void player2Dao(Game& game, float frame);
-void player2Jump(Game& game, float frame);
-void player2DaJue(Game& game);
-
-extern const ActionMoves player2Moves;
+extern const MoveTables player2MoveTables;
 
 }  // namespace zk

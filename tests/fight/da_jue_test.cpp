@@ -8,8 +8,7 @@
 #include "fight/bout.h"
 #include "fight/bout_screen.h"
 #include "fight/frame_loop.h"
-#include "fight/player1_moves.h"
-#include "fight/player2_moves.h"
+#include "fight/moves.h"
 #include "support/screen_dump.h"
 
 namespace zk {

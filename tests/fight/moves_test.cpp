@@ -6,8 +6,7 @@
 #include "console/text_screen.h"
 #include "fight/bout_screen.h"
 #include "fight/frame_loop.h"
-#include "fight/player1_moves.h"
-#include "fight/player2_moves.h"
+#include "fight/moves.h"
 #include "support/screen_dump.h"
 
 namespace zk {
