@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/text_screen.h"
 #include "fuzz_input.h"
 #include "same_state.h"
 #include "support/screen_dump.h"

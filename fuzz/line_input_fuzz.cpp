@@ -12,7 +12,9 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/line_input.h"
 #include "console/line_value.h"
+#include "console/text_screen.h"
 #include "fuzz_input.h"
 #include "support/scripted_platform.h"
 

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/forwarding_platform.h"
+#include "console/text_screen.h"
 #include "fight/bout.h"
 #include "fight/game.h"
 #include "opponent/bout_view.h"

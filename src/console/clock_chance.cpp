@@ -1,3 +1,5 @@
+#include "console/clock_chance.h"
+
 #include <cstring>
 
 #include "console/console.h"

@@ -5,7 +5,8 @@
 
 namespace zk {
 
-// A failed console or file operation. Only main catches it and shows the error screen.
+// A failed console or file operation. Only the program entry (runProgram) catches it and shows
+// the error screen.
 struct RuntimeError : std::exception {
     explicit RuntimeError(int16_t code) : errorCode(code) {}
     const char* what() const noexcept override { return "runtime error"; }

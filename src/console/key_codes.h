@@ -1,7 +1,8 @@
 #pragma once
 
-// Character codes and PC scan codes of the keys the console knows. The terminal's key
-// decoder produces these; the console's key readers and line editor consume them.
+// Character codes and PC scan codes of the keys the console knows. The platforms' key decoders
+// (the terminal's, the browser page's) produce these; the console's key readers and line
+// editor consume them.
 
 #include <cstdint>
 

@@ -1,18 +1,10 @@
+#include "console/keyboard.h"
+
 #include "console/console.h"
 #include "console/key_codes.h"
-#include "console/key_wait.h"
+#include "console/timer_ticks.h"
 
 namespace zk {
-
-namespace {
-
-// Seconds to timer ticks at 18.2 per second: 18 n + round(n / 5), remainders 3 and 4 up.
-uint64_t ticksFor(int32_t n) {
-    const auto seconds = static_cast<uint64_t>(n);
-    return 18u * seconds + (seconds + 2u) / 5u;
-}
-
-}  // namespace
 
 KeyText pollKeyFully(Console& console) {
     presentIfChanged(console);
@@ -64,7 +56,9 @@ void sleepSeconds(Console& console, int32_t n) {
     ++console.keyWaits;
     presentIfChanged(console);
     Platform& platform = console.platform;
-    const uint64_t deadline = (n >= 1 && n <= 131071) ? platform.ticks() + ticksFor(n) : noDeadline;
+    const uint64_t deadline = (n >= 1 && n <= 131071)
+                                  ? platform.ticks() + ticksInSeconds(static_cast<uint64_t>(n))
+                                  : noDeadline;
     while (console.keys.keyDowns() == start && platform.ticks() < deadline) {
         platform.waitForEvent(start, deadline);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The seam between the console and the machine below it. Everything above this header is
-// deterministic; the terminal platform and the scripted test platform implement it.
+// deterministic; the terminal, the browser and the scripted test platform implement it.
 
 #include <cstdint>
 #include <limits>
@@ -57,7 +57,8 @@ struct TimeOfDay {
 };
 
 // Lets a test platform act on every pollKey (keys "at the Nth poll"); an action frame then
-// makes each of its polls such an event instead of waiting in time. The terminal has none.
+// makes each of its polls such an event instead of waiting in time. The terminal and the
+// browser have none.
 struct PollObserver {
     virtual ~PollObserver() = default;
     virtual void beforePoll() = 0;
@@ -77,7 +78,8 @@ public:
     // Keys: the platform fills the queue at any time; the console empties it.
     virtual KeyQueue& keyQueue() = 0;
 
-    // Time: the time of day, and the 18.2 Hz timer tick counted from any origin.
+    // Time: the time of day, and the 18.2 Hz timer tick (console/timer_ticks.h) counted from
+    // any origin.
     virtual TimeOfDay timeOfDay() = 0;
     virtual uint64_t ticks() = 0;
 

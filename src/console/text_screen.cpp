@@ -1,5 +1,8 @@
+#include "console/text_screen.h"
+
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/cursor.h"
@@ -54,44 +57,6 @@ void nextZone(Console& console) {
 }
 
 }  // namespace
-
-Console::Console(Platform& owner)
-    : platform(owner),
-      keys(owner.keyQueue()),
-      pollObserver(owner.pollObserver()),
-      pages(blankPages(shapeOf(ScreenMode::Startup))) {}
-
-void printChar(Console& console, uint8_t ch) {
-    if (console.column > console.width) {
-        endLine(console);
-    }
-    cellAt(console, console.row, console.column) = Cell{ch, console.textColor, false};
-    ++console.column;
-    console.pageChanged = true;
-}
-
-void printChars(Console& console, std::string_view text) {
-    for (const char ch : text) {
-        printChar(console, static_cast<uint8_t>(ch));
-    }
-}
-
-bool endLine(Console& console) {
-    const int h = console.height;
-    console.column = 1;
-    if (console.row < h - 1) {
-        ++console.row;
-        return false;
-    }
-    // Rows 2 to H - 1 move up one; row H stays where it is, outside the scroll region.
-    auto& page = console.pages[0];
-    const auto w = static_cast<std::ptrdiff_t>(console.width);
-    std::copy(page.begin() + w, page.begin() + (h - 1) * w, page.begin());
-    std::fill(page.begin() + (h - 2) * w, page.begin() + (h - 1) * w, Cell{});
-    console.row = static_cast<int16_t>(h - 1);
-    console.pageChanged = true;
-    return true;
-}
 
 void setScreenMode(Console& console, ScreenMode mode) {
     if (mode == console.mode) {
@@ -209,21 +174,6 @@ void copyPage(Console& console, int16_t source, int16_t destination) {
     if (destination == 0) {
         console.pageChanged = true;
     }
-}
-
-void presentIfChanged(Console& console) {
-    if (!console.pageChanged) {
-        return;
-    }
-    DisplayImage image;
-    image.mode = console.mode;
-    image.width = console.width;
-    image.height = console.height;
-    image.cells = &console.pages[0];
-    image.background = console.background;
-    image.mark = console.editMark;
-    console.platform.present(image);
-    console.pageChanged = false;
 }
 
 }  // namespace zk

@@ -5,10 +5,8 @@
 namespace zk {
 
 // Begins a bout (resets, reseeds chance, draws the bout screen) and runs its frame loop.
-// Called by player entry and by the result screen's "2.AGAIN".
+// Called by the screen loop only, when player entry or the result screen's "2.AGAIN" hands
+// over to a bout.
 BoutEnd startBout(Game& game);
-
-// Runs frames until a K.O. or until the pause menu leaves the bout.
-BoutEnd runFrameLoop(Game& game);
 
 }  // namespace zk

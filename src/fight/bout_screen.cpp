@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "console/text_screen.h"
+
 namespace zk {
 
 namespace {

@@ -6,10 +6,13 @@
 #include <span>
 #include <string>
 
-#include "fight/bout.h"
+#include "console/clock_chance.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "fight/bout_screen.h"
 #include "fight/key_commands.h"
 #include "fight/move_tables.h"
+#include "fight/moves.h"
 #include "fight/pace.h"
 #include "fight/speed.h"
 
@@ -38,50 +41,21 @@ void endAction(Fighter& fighter) {
     fighter.frameCounter = 0;
 }
 
-using MoveRoutine = void (*)(Game&, float);
-
-struct MoveSet {
-    MoveRoutine quan;
-    MoveRoutine jian;
-    MoveRoutine dao;
-    MoveRoutine jump;
-    void (*daJue)(Game&);
-};
-
-constexpr MoveSet player1Moves{player1Quan, player1Jian, player1Dao, player1Jump, player1DaJue};
-constexpr MoveSet player2Moves{player2Quan, player2Jian, player2Dao, player2Jump, player2DaJue};
-
-// One step of a counted move: drawn while the counter is within its frames, else it ends
-// undrawn in this frame.
-void stepCounted(Game& game, Fighter& fighter, MoveRoutine routine, int16_t lastFrame) {
-    if (fighter.frameCounter <= lastFrame) {
-        routine(game, static_cast<float>(fighter.frameCounter));
+// One step of the fighter's action. A counted move is drawn while the counter is within its
+// frames, else it ends undrawn in this frame; DA JUE plays whole and ends in this frame.
+void stepFighter(Game& game, Player player) {
+    Fighter& fighter = fighterOf(game, player);
+    const ActionMove* move = actionMoveOf(player, fighter.action);
+    if (move == nullptr) {
+        return;
+    }
+    if (move->whole != nullptr) {
+        move->whole(game);
+        endAction(fighter);
+    } else if (fighter.frameCounter <= move->lastFrame) {
+        move->counted(game, static_cast<float>(fighter.frameCounter));
     } else {
         endAction(fighter);
-    }
-}
-
-void stepFighter(Game& game, Player player, const MoveSet& moves) {
-    Fighter& fighter = fighterOf(game, player);
-    switch (fighter.action) {
-        case Action::Quan:
-            stepCounted(game, fighter, moves.quan, 4);
-            break;
-        case Action::Jian:
-            stepCounted(game, fighter, moves.jian, 4);
-            break;
-        case Action::Dao:
-            stepCounted(game, fighter, moves.dao, 4);
-            break;
-        case Action::Jump:
-            stepCounted(game, fighter, moves.jump, 3);
-            break;
-        case Action::DaJue:
-            moves.daJue(game);
-            endAction(fighter);
-            break;
-        case Action::None:
-            break;
     }
 }
 
@@ -171,8 +145,8 @@ void stepActions(Game& game) {
     setColor(game.console, 9);
     advanceCounter(game.match.fighters[0]);
     advanceCounter(game.match.fighters[1]);
-    stepFighter(game, Player::One, player1Moves);
-    stepFighter(game, Player::Two, player2Moves);
+    stepFighter(game, Player::One);
+    stepFighter(game, Player::Two);
 }
 
 void drawIdleFigure(Game& game, Player player) {
@@ -201,10 +175,6 @@ BoutEnd runFrameLoop(Game& game) {
                 return BoutEnd::Exit;
         }
     }
-}
-
-BoutEnd resumeBout(Game& game) {
-    return runFrameLoop(game);
 }
 
 }  // namespace zk

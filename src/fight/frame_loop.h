@@ -1,14 +1,18 @@
 #pragma once
 
-// The loop of frames of a bout and its action scheduler. runFrameLoop and startBout are in
+// The loop of frames of a bout and its action scheduler; startBout, which enters it, is in
 // fight/bout.h.
 
 #include <string_view>
 
 #include "fight/game.h"
-#include "fight/moves.h"
 
 namespace zk {
+
+// Runs frames until a K.O. or until the pause menu leaves the bout. The pause menu's Continue
+// goes back to the top of a frame without restoring page 0, inside this loop, so any number
+// of pauses never deepens the stack.
+BoutEnd runFrameLoop(Game& game);
 
 // What the rest of a frame does after one key.
 enum class AfterKey : uint8_t {
@@ -18,8 +22,8 @@ enum class AfterKey : uint8_t {
     Exit,     // the pause menu left the bout for the exit screen
 };
 
-// Handles one key read during a bout: lowered in case, "p" opens the pause menu (when main
-// has set one), then the key command.
+// Handles one key read during a bout: lowered in case, "p" opens the pause menu (the one the
+// Game was made with), then the key command.
 AfterKey dispatchKey(Game& game, std::string_view key);
 
 // The polls of an action frame, each key dispatched at once: in time (fight/pace.h), waiting
@@ -32,10 +36,5 @@ void stepActions(Game& game);
 
 // The standing figure at the fighter's column; leaves the cursor at row 20, column 1.
 void drawIdleFigure(Game& game, Player player);
-
-// The way back into a bout after the pause menu's Continue: frames from the top of a frame,
-// without restoring page 0 first. The frame loop itself takes this path by going back to its
-// top, not by calling this, so any number of pauses never deepens the stack.
-BoutEnd resumeBout(Game& game);
 
 }  // namespace zk

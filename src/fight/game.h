@@ -40,4 +40,8 @@ struct Game {
     DelayObserver* delayObserver = nullptr;
 };
 
+inline Fighter& fighterOf(Game& game, Player player) {
+    return fighterOf(game.match, player);
+}
+
 }  // namespace zk

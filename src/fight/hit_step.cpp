@@ -1,6 +1,9 @@
+#include "fight/hit_step.h"
+
 #include <cmath>
 
-#include "fight/moves.h"
+#include "console/clock_chance.h"
+#include "console/text_screen.h"
 #include "fight/pieces.h"
 
 namespace zk {

@@ -7,13 +7,10 @@ namespace zk {
 
 namespace {
 
-constexpr int player1 = 0;
-constexpr int player2 = 1;
-
 // A step: the column moves at once, also while an action is played.
 struct StepKey {
     std::string_view key;
-    int fighter;
+    Player fighter;
     int by;
     bool (*allowed)(const Fighter& p1, const Fighter& p2);
 };
@@ -24,10 +21,11 @@ bool keepsApart(const Fighter& p1, const Fighter& p2) {
 }
 
 constexpr std::array stepKeys{
-    StepKey{"a", player1, -1, [](const Fighter& p1, const Fighter&) { return p1.column > 4; }},
-    StepKey{"d", player1, +1, keepsApart},
-    StepKey{"4", player2, -1, keepsApart},
-    StepKey{"6", player2, +1, [](const Fighter&, const Fighter& p2) { return p2.column <= 35; }},
+    StepKey{"a", Player::One, -1, [](const Fighter& p1, const Fighter&) { return p1.column > 4; }},
+    StepKey{"d", Player::One, +1, keepsApart},
+    StepKey{"4", Player::Two, -1, keepsApart},
+    StepKey{"6", Player::Two, +1,
+            [](const Fighter&, const Fighter& p2) { return p2.column <= 35; }},
 };
 
 // EP can be below 0 between frames; an action without a condition starts then too.
@@ -59,8 +57,8 @@ const StepKey* findStep(std::string_view key) {
 }
 
 void takeStep(Match& match, const StepKey& step) {
-    if (step.allowed(match.fighters[player1], match.fighters[player2])) {
-        Fighter& fighter = match.fighters[static_cast<std::size_t>(step.fighter)];
+    if (step.allowed(fighterOf(match, Player::One), fighterOf(match, Player::Two))) {
+        Fighter& fighter = fighterOf(match, step.fighter);
         fighter.column = static_cast<int16_t>(fighter.column + step.by);
     }
 }

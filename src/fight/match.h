@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,17 @@ struct Match {
     int16_t kills = 0;
     float speedFactor = 0.0f;
 };
+
+// The two fighters, as they index Match::fighters.
+enum class Player : uint8_t { One = 0, Two = 1 };
+
+inline Fighter& fighterOf(Match& match, Player player) {
+    return match.fighters[static_cast<std::size_t>(player)];
+}
+
+inline Player opponentOf(Player player) {
+    return player == Player::One ? Player::Two : Player::One;
+}
 
 // The head texts: code page 437 white and black smiling faces.
 inline constexpr std::string_view headNormal{"\x01", 1};

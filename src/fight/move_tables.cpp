@@ -1,14 +1,11 @@
 #include "fight/move_tables.h"
 
+#include "console/text_screen.h"
 #include "fight/speed.h"
 
 namespace zk {
 
 namespace {
-
-const MoveTables& tablesOf(Player player) {
-    return player == Player::One ? player1MoveTables : player2MoveTables;
-}
 
 const MoveFrame* frameNumbered(std::span<const MoveFrame> frames, float frame) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -50,30 +47,9 @@ void playMove(Game& game, Player player, std::span<const MoveFrame> frames, floa
     drawPieces(game.console, fighterOf(game, player).column, drawn->pieces);
 }
 
-void playCounted(Game& game, Player player, Action action, float frame) {
-    const MoveTables& tables = tablesOf(player);
-    switch (action) {
-        case Action::Quan:
-            playMove(game, player, tables.quan, frame);
-            return;
-        case Action::Jian:
-            playMove(game, player, tables.jian, frame);
-            return;
-        case Action::Dao:
-            playMove(game, player, tables.dao, frame);
-            return;
-        case Action::Jump:
-            playJump(game, player, frame);
-            return;
-        default:
-            return;
-    }
-}
-
-void playDaJue(Game& game, Player player) {
+void playDaJue(Game& game, Player player, const SpecialMove& move) {
     Console& c = game.console;
     Fighter& self = fighterOf(game, player);
-    const SpecialMove& move = tablesOf(player).daJue;
     // The banner starts wherever the cursor is, so it wraps on when the cursor was left
     // behind the status block.
     locate(c, 13);

@@ -3,11 +3,15 @@
 // Every move as a table: the pieces of each frame, relative to the attacker's column, and the
 // hit rule of its hit frames. One routine plays a frame of any move, one plays any DA JUE.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "fight/moves.h"
+#include "console/text_screen.h"
+#include "fight/game.h"
+#include "fight/hit_step.h"
 #include "fight/pieces.h"
 
 namespace zk {
@@ -47,18 +51,39 @@ struct SpecialMove {
     Beam beam;
 };
 
+// Draws the frame numbered `frame` of the player's move (and runs its hit step); a number
+// that names no frame does nothing.
+void playMove(Game& game, Player player, std::span<const MoveFrame> frames, float frame);
+
+// The player's whole DA JUE in one call: banner, 40 EP, figure, beam with its waits, hit.
+void playDaJue(Game& game, Player player, const SpecialMove& move);
+
+// A fighter's figures: its QUAN, JIAN and DAO frames in order (frame numbers 1, 2, ...) and
+// its DA JUE.
 struct MoveTables {
-    std::span<const MoveFrame> quan;  // frame numbers 1, 2, ... in order
+    std::span<const MoveFrame> quan;
     std::span<const MoveFrame> jian;
     std::span<const MoveFrame> dao;
     SpecialMove daJue;
 };
 
-extern const MoveTables player1MoveTables;
-extern const MoveTables player2MoveTables;
+// What the scheduler runs for one action of one fighter: a counted move (QUAN, JIAN, DAO, the
+// jump) is called with its frame number while the counter is within its frames; DA JUE is
+// played whole in one call. None's row holds neither.
+using CountedRoutine = void (*)(Game& game, float frame);
+using WholeRoutine = void (*)(Game& game);
 
-// Draws the frame numbered `frame` of the player's move (and runs its hit step); a number
-// that names no frame does nothing.
-void playMove(Game& game, Player player, std::span<const MoveFrame> frames, float frame);
+struct ActionMove {
+    CountedRoutine counted = nullptr;
+    int16_t lastFrame = 0;  // a counted move's frames are numbered 1 to lastFrame
+    WholeRoutine whole = nullptr;
+};
+
+constexpr int16_t frameCount(std::span<const MoveFrame> frames) {
+    return static_cast<int16_t>(frames.size());
+}
+
+// A fighter's table of actions, one row for each Action, indexed by its value.
+using ActionMoves = std::array<ActionMove, static_cast<std::size_t>(Action::DaJue) + 1>;
 
 }  // namespace zk

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "console/clock_chance.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+
 namespace zk {
 
 namespace {

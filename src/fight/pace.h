@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/keyboard.h"
 #include "fight/game.h"
 
 namespace zk {

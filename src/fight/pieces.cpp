@@ -1,5 +1,7 @@
 #include "fight/pieces.h"
 
+#include "console/text_screen.h"
+
 namespace zk {
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/text_screen.h"
 
 namespace zk {
 

@@ -1,9 +1,9 @@
 // Player 1 fights from the left and faces right.
 
+#include "fight/player1_moves.h"
+
 #include <array>
 #include <limits>
-
-#include "fight/move_tables.h"
 
 namespace zk {
 

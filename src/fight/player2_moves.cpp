@@ -1,9 +1,9 @@
 // Player 2 fights from the right and faces left.
 
+#include "fight/player2_moves.h"
+
 #include <array>
 #include <limits>
-
-#include "fight/move_tables.h"
 
 namespace zk {
 

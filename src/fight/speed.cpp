@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "console/clock_chance.h"
+
 namespace zk {
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "console/keyboard.h"
+#include "console/line_input.h"
+#include "console/text_screen.h"
 #include "savegame/file_layer.h"
 #include "savegame/record_file.h"
 #include "savegame/saved_game_list.h"

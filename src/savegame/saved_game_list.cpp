@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/text_screen.h"
 #include "savegame/saved_game_name.h"
 
 namespace zk {

@@ -1,6 +1,8 @@
 #include "screens/help_screen.h"
 
 #include "console/console.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 
 namespace zk {
 

@@ -1,35 +1,34 @@
 #include "screens/pause_menu.h"
 
-#include "console/console.h"
+#include <array>
+
+#include "console/text_screen.h"
 #include "savegame/load_save_screens.h"
 #include "screens/help_screen.h"
+#include "screens/menu.h"
 
 namespace zk {
+
+namespace {
+
+// "3.AGAIN" goes on with the bout exactly as "1.CONTINUE" does. Any other key stays.
+constexpr std::array pauseChoices{
+    MenuChoice<PauseOutcome>{"1.CONTINUE", "1", PauseOutcome::Continue},
+    MenuChoice<PauseOutcome>{"2.NEW GAME", "2", PauseOutcome::NewGame},
+    MenuChoice<PauseOutcome>{"3.AGAIN", "3", PauseOutcome::Continue},
+    MenuChoice<PauseOutcome>{"4.LOAD", "4", PauseOutcome::Stay, runLoadScreen},
+    MenuChoice<PauseOutcome>{"5.SAVE", "5", PauseOutcome::Stay, runSaveScreen},
+    MenuChoice<PauseOutcome>{"6.HELP", "6", PauseOutcome::Stay, showHelpScreen},
+    MenuChoice<PauseOutcome>{"7.EXIT", "7", PauseOutcome::Exit},
+};
+
+}  // namespace
 
 PauseOutcome runPauseMenu(Game& game) {
     Console& console = game.console;
     clearScreen(console);
     setColor(console, 1);
-    printLines(console, {"", "1.CONTINUE", "", "2.NEW GAME", "", "3.AGAIN", "", "4.LOAD", "",
-                         "5.SAVE", "", "6.HELP", "", "7.EXIT", ""});
-    const std::string choice = waitKey(console);
-    // "3.AGAIN" goes on with the bout exactly as "1.CONTINUE" does.
-    if (choice == "1" || choice == "3") {
-        return PauseOutcome::Continue;
-    }
-    if (choice == "2") {
-        return PauseOutcome::NewGame;
-    }
-    if (choice == "4") {
-        runLoadScreen(game);
-    } else if (choice == "5") {
-        runSaveScreen(game);
-    } else if (choice == "6") {
-        showHelpScreen(game);
-    } else if (choice == "7") {
-        return PauseOutcome::Exit;
-    }
-    return PauseOutcome::Stay;
+    return chooseFrom<PauseOutcome>(game, pauseChoices, PauseOutcome::Stay);
 }
 
 }  // namespace zk

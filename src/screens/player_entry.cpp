@@ -3,6 +3,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/line_input.h"
+#include "console/text_screen.h"
 #include "fight/speed.h"
 
 namespace zk {

@@ -1,14 +1,27 @@
 #include "screens/result_screen.h"
 
+#include <array>
 #include <string>
 
 #include "console/console.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "fight/speed.h"
 #include "savegame/load_save_screens.h"
+#include "screens/menu.h"
 
 namespace zk {
 
 namespace {
+
+// "2.AGAIN" starts another bout with the same players; a load, or any other key, draws the
+// text part again, judged anew.
+constexpr std::array afterBoutChoices{
+    MenuChoice<Next>{"1.NEW GAME", "1", Next::PlayerEntry},
+    MenuChoice<Next>{"2.AGAIN", "2", Next::Bout},
+    MenuChoice<Next>{"3.LOAD GAME", "3", Next::ResultScreen, runLoadScreen},
+    MenuChoice<Next>{"4.EXIT", "4", Next::ExitScreen},
+};
 
 void flushKeys(Console& console) {
     while (!pollKey(console).empty()) {
@@ -60,7 +73,6 @@ void drawOutcome(Game& game) {
     } else {
         printScore(console, player1, " Congratulation !!!");
     }
-    printLines(console, {"", "1.NEW GAME", "", "2.AGAIN", "", "3.LOAD GAME", "", "4.EXIT", ""});
 }
 
 }  // namespace
@@ -72,21 +84,12 @@ Next runResultScreen(Game& game) {
     flushKeys(console);
     delayUnits(game, 2.0f);
     flushKeys(console);
-    for (;;) {
+    Next next = Next::ResultScreen;
+    while (next == Next::ResultScreen) {
         drawOutcome(game);
-        const std::string choice = waitKey(console);
-        if (choice == "1") {
-            return Next::PlayerEntry;
-        }
-        if (choice == "2") {
-            return Next::Bout;
-        }
-        if (choice == "3") {
-            runLoadScreen(game);
-        } else if (choice == "4") {
-            return Next::ExitScreen;
-        }
+        next = chooseFrom<Next>(game, afterBoutChoices, Next::ResultScreen);
     }
+    return next;
 }
 
 }  // namespace zk

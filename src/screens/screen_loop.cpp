@@ -1,6 +1,7 @@
 #include "screens/screen_loop.h"
 
 #include "console/console.h"
+#include "console/text_screen.h"
 #include "fight/bout.h"
 #include "savegame/file_layer.h"
 #include "screens/error_screen.h"

@@ -1,10 +1,14 @@
 #include "screens/title_menu.h"
 
+#include <array>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "savegame/load_save_screens.h"
 #include "screens/help_screen.h"
+#include "screens/menu.h"
 
 namespace zk {
 
@@ -13,6 +17,14 @@ namespace {
 constexpr std::string_view gameName = "          Z A R N   K E V O T";
 constexpr std::string_view noticeMaker = "      (C) 2011 ZARN KEVOT GAMES";
 constexpr std::string_view noticeGame = "    A FIGHT FOR TWO ON ONE KEYBOARD";
+
+// Help and load come back into the menu; any other key shows it again.
+constexpr std::array mainMenuChoices{
+    MenuChoice<Next>{"1.NEW GAME", "1", Next::PlayerEntry},
+    MenuChoice<Next>{"2.LOAD GAME", "2", Next::MainMenu, runLoadScreen},
+    MenuChoice<Next>{"3.HELP", "3", Next::MainMenu, showHelpScreen},
+    MenuChoice<Next>{"4.EXIT GAME", "4", Next::ExitScreen},
+};
 
 // Rows 1 to 10 of the title and exit screens; only the version line differs between them.
 void printHeading(Console& console, std::string_view versionLine) {
@@ -37,22 +49,13 @@ Next runTitleScreen(Game& game) {
 
 Next runMainMenu(Game& game) {
     Console& console = game.console;
-    for (;;) {
+    Next next = Next::MainMenu;
+    while (next == Next::MainMenu) {
         clearScreen(console);
-        printLines(console, {"", "           GAME MENU", "", "1.NEW GAME", "", "2.LOAD GAME", "",
-                             "3.HELP", "", "4.EXIT GAME", ""});
-        const std::string choice = waitKey(console);
-        if (choice == "4") {
-            return Next::ExitScreen;
-        }
-        if (choice == "3") {
-            showHelpScreen(game);
-        } else if (choice == "2") {
-            runLoadScreen(game);
-        } else if (choice == "1") {
-            return Next::PlayerEntry;
-        }
+        printLines(console, {"", "           GAME MENU"});
+        next = chooseFrom<Next>(game, mainMenuChoices, Next::MainMenu);
     }
+    return next;
 }
 
 Next runExitScreen(Game& game) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "console/clock_chance.h"
 #include "console/console.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "support/scripted_platform.h"
 
 namespace zk {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 #include "support/screen_dump.h"
 #include "support/scripted_platform.h"
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/keyboard.h"
+#include "console/line_input.h"
 #include "console/line_value.h"
+#include "console/text_screen.h"
 #include "support/screen_dump.h"
 #include "support/scripted_platform.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/text_screen.h"
 #include "support/screen_dump.h"
 #include "support/scripted_platform.h"
 

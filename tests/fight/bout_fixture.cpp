@@ -1,5 +1,6 @@
 #include "bout_fixture.h"
 
+#include "console/text_screen.h"
 #include "fight/bout_screen.h"
 #include "support/screen_dump.h"
 

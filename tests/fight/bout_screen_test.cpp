@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bout_fixture.h"
+#include "console/text_screen.h"
 #include "fight/bout.h"
 #include "fight/bout_screen.h"
 #include "support/screen_dump.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bout_fixture.h"
+#include "console/text_screen.h"
 #include "fight/bout.h"
 #include "fight/bout_screen.h"
 #include "fight/frame_loop.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bout_fixture.h"
+#include "console/text_screen.h"
 #include "fight/bout.h"
 #include "fight/bout_screen.h"
 #include "fight/frame_loop.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bout_fixture.h"
+#include "console/text_screen.h"
 #include "fight/bout_screen.h"
 #include "fight/frame_loop.h"
 #include "fight/moves.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/text_screen.h"
 #include "fight/bout.h"
 #include "fight/frame_loop.h"
 #include "fight/pace.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bout_fixture.h"
+#include "console/text_screen.h"
 #include "fight/pieces.h"
 
 namespace zk {

@@ -3,6 +3,9 @@
 #include <limits>
 
 #include "bout_fixture.h"
+#include "console/text_screen.h"
+#include "fight/frame_loop.h"
+#include "fight/pace.h"
 #include "fight/speed.h"
 #include "support/test_game.h"
 

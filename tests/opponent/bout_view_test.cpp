@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/text_screen.h"
 #include "fight/bout_screen.h"
 #include "fight/frame_loop.h"
 #include "fight/moves.h"
@@ -46,10 +47,11 @@ struct Arena {
             drawIdleFigure(t.game, Player::Two);
         }
         setColor(t.console, 9);
-        if (action == Action::DaJue) {
-            playDaJue(t.game, player);
+        const ActionMove& move = *actionMoveOf(player, action);
+        if (move.whole != nullptr) {
+            move.whole(t.game);
         } else {
-            playCounted(t.game, player, action, static_cast<float>(frame));
+            move.counted(t.game, static_cast<float>(frame));
         }
         return readBoutView(imageOf(t.console));
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/forwarding_platform.h"
+#include "console/text_screen.h"
 #include "fight/bout.h"
 #include "opponent/computer_player.h"
 #include "opponent/side_keys.h"

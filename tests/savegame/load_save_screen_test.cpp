@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/text_screen.h"
 #include "savegame/load_save_screens.h"
 #include "support/faulty_files.h"
 #include "support/saved_game_directory.h"

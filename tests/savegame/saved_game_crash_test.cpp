@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "console/text_screen.h"
 #include "savegame/file_layer.h"
 #include "savegame/load_save_screens.h"
 #include "support/run_typed.h"

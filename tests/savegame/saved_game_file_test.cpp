@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "console/errors.h"
+#include "console/text_screen.h"
 #include "savegame/file_layer.h"
 #include "savegame/load_save_screens.h"
 #include "savegame/record_file.h"

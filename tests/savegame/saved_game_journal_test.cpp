@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/text_screen.h"
 #include "savegame/journal.h"
 #include "savegame/load_save_screens.h"
 #include "support/faulty_files.h"

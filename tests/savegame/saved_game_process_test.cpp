@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/errors.h"
+#include "console/text_screen.h"
 #include "savegame/load_save_screens.h"
 #include "support/lock_holder.h"
 #include "support/run_typed.h"

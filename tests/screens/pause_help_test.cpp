@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/text_screen.h"
 #include "fight/bout.h"
 #include "screens/help_screen.h"
 #include "screens/pause_menu.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "console/text_screen.h"
 #include "screens/error_screen.h"
 #include "screens/pause_menu.h"
 #include "screens/screen_loop.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/text_screen.h"
 #include "screens/result_screen.h"
 #include "support/scratch_directory.h"
 #include "support/screen_dump.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/text_screen.h"
 #include "fight/game.h"
 #include "screens/pause_menu.h"
 #include "support/recording_platform.h"

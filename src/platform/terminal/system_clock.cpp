@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "console/timer_ticks.h"
+
 namespace zk {
 
 namespace {
@@ -43,10 +45,7 @@ TimeOfDay readTimeOfDay(LocalTimeCache& cache) {
 uint64_t readTicks() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    // 18.2 ticks per second: 91 ticks every 5 s, counted without overflow.
-    const auto seconds = static_cast<uint64_t>(now.tv_sec);
-    const auto nanos = static_cast<uint64_t>(now.tv_nsec);
-    return (seconds / 5u) * 91u + ((seconds % 5u) * 1'000'000'000u + nanos) * 91u / 5'000'000'000u;
+    return ticksAt(static_cast<uint64_t>(now.tv_sec), static_cast<uint64_t>(now.tv_nsec));
 }
 
 uint64_t readMonotonicNanos() {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "console/errors.h"
+#include "console/timer_ticks.h"
 #include "platform/terminal/key_reader.h"
 #include "platform/terminal/keyboard_protocol.h"
 #include "platform/terminal/short_slice.h"
@@ -117,13 +118,13 @@ public:
     void sleepUntil(uint64_t deadlineNanos) override { sleepUntilNanos(deadlineNanos); }
 
 private:
-    // A tick lasts 5000/91 ms; wake at the first millisecond of the deadline tick.
+    // Wake at the first millisecond of the deadline tick.
     static std::chrono::steady_clock::time_point wakeTime(uint64_t now, uint64_t deadlineTick) {
         if (deadlineTick == noDeadline) {
             return std::chrono::steady_clock::time_point::max();
         }
         const uint64_t ms =
-            std::min<uint64_t>((deadlineTick - now) * 5000u / 91u + 1u, 24u * 3600u * 1000u);
+            std::min<uint64_t>(millisecondsOfTicks(deadlineTick - now) + 1u, 24u * 3600u * 1000u);
         return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     }
 

@@ -7,10 +7,19 @@
 #include <cmath>
 #include <ctime>
 
+#include "console/timer_ticks.h"
+
 // Runs on the calling thread, the engine's worker: a real read of the browser's clock.
 EM_JS(double, browserDateNow, (), { return Date.now(); });
 
 namespace zk {
+
+namespace {
+
+constexpr auto periodTicks = static_cast<double>(ticksPerPeriod);
+constexpr auto periodMs = static_cast<double>(periodMilliseconds);
+
+}  // namespace
 
 TimeOfDay readWebTimeOfDay(WebLocalTime& cache) {
     const double ms = browserDateNow();
@@ -28,8 +37,8 @@ TimeOfDay readWebTimeOfDay(WebLocalTime& cache) {
 }
 
 uint64_t readWebTicks() {
-    // performance.now(): 91 ticks every 5000 ms.
-    return static_cast<uint64_t>(emscripten_get_now() * 91.0 / 5000.0);
+    // From performance.now().
+    return static_cast<uint64_t>(emscripten_get_now() * periodTicks / periodMs);
 }
 
 uint64_t readWebNanos() {
@@ -37,7 +46,7 @@ uint64_t readWebNanos() {
 }
 
 double millisecondsUntilTick(uint64_t deadline) {
-    const double due = static_cast<double>(deadline) * 5000.0 / 91.0;
+    const double due = static_cast<double>(deadline) * periodMs / periodTicks;
     return std::max(0.0, due - emscripten_get_now()) + 1.0;
 }
 

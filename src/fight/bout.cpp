@@ -1,5 +1,8 @@
 #include "fight/bout.h"
+
+#include "console/clock_chance.h"
 #include "fight/bout_screen.h"
+#include "fight/frame_loop.h"
 #include "fight/pace.h"
 
 namespace zk {

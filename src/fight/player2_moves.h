@@ -1,0 +1,12 @@
+#pragma once
+
+// Player 2's figures: the frames of QUAN, JIAN and DAO and the DA JUE, which the move
+// routines (fight/moves.h) draw relative to the fighter's column.
+
+#include "fight/move_tables.h"
+
+namespace zk {
+
+extern const MoveTables player2MoveTables;
+
+}  // namespace zk
