@@ -1,6 +1,7 @@
 #!/bin/sh
 # Usage: scripts/install-deps.sh SET...   (SET: build, test or web)
-# Installs the Debian packages of the named sets that are missing, through sudo when not root.
+# Installs the Debian packages of the named sets that are missing: as root with apt-get, else
+# through sudo; without sudo it names the packages for root to install.
 set -eu
 
 # What building the game needs.
@@ -54,7 +55,15 @@ for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+# Root runs apt-get itself; Debian has no sudo unless someone installed it.
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+    sudo="sudo"
+else
+    echo "install-deps.sh: there is no sudo here, so install these packages as root:$missing" >&2
+    exit 1
+fi
 $sudo apt-get update
 # shellcheck disable=SC2086
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing

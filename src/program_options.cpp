@@ -27,9 +27,9 @@ ProgramOptions parseArguments(std::span<const std::string_view> arguments) {
     std::string recordPath;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             help = true;
-        } else if (argument == "--version") {
+        } else if (argument == "--version" || argument == "-V") {
             version = true;
         } else if (argument == recordOption || argument.starts_with("--record=")) {
             std::string_view path;
@@ -67,17 +67,19 @@ std::string helpText() {
 ZARN KEVOT 2011: a fighting game for two players sharing one keyboard.
 
   --record FILE  play as usual and write the session to FILE (asciicast v2)
-  --help         show this help and exit
-  --version      show the version and exit
+  -h, --help     show this help and exit
+  -V, --version  show the version and exit
 
-In a bout          player 1   player 2 (numeric keypad, Num Lock on)
+In a bout          player 1   player 2
   step left/right  a  d       4  6
   jump             w          8
   QUAN             s          5
   JIAN (10 EP)     q          7
   DAO (10 EP)      e          9
   DA JUE (40 EP)   x          2
-p pauses a bout; menus take one digit key; Ctrl+C ends the game.
+Player 2's keys are the digits: on the numeric keypad (Num Lock on) or on the
+top row. p pauses a bout; menus take one digit key. Ctrl+C ends the game only
+while a name or file name is typed; at the menus and in a bout it does nothing.
 Saved games are .ZKF files in the current directory. See zarnkevot(6).
 )";
 }
