@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/session_recorder.h"
 
 namespace zk {

@@ -12,16 +12,6 @@ namespace zk {
 
 class SessionRecorder;
 
-// Entering: the alternate screen, the cursor hidden, numeric keypad mode. Leaving undoes it
-// all, a synchronized update left open by an interrupted frame included.
-inline constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b>";
-inline constexpr std::string_view restoreSequence = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
-// The keyboard protocol's flags, pushed after entering and popped before leaving: disambiguate,
-// event types, all keys as escapes, and the typed text (so that Shift+digit and other layouts
-// type what their key caps say).
-inline constexpr std::string_view keyboardProtocolPush = "\x1b[>27u";
-inline constexpr std::string_view keyboardProtocolPop = "\x1b[<1u";
-
 enum TerminalState : int { Released = 0, Taken = 1, Stopped = 2 };
 
 // Everything a signal handler may touch: fixed while the platform lives, or atomic.
