@@ -6,6 +6,8 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "e2e/pty_session.h"
 #include "e2e/session_checks.h"
@@ -82,6 +84,67 @@ TEST(GameE2e, ShiftAloneEndsAWaitWithTheKeyboardProtocol) {
     EXPECT_EQ(game.waitForExit(30s), 0);
     EXPECT_NE(game.output().rfind("\x1b[<1u"), std::string::npos);
     expectRestored(game);
+}
+
+// Every mode the game switches on it switches off once, in the order switched on; nothing is
+// ended that was not begun (a terminal like kitty warns of an end with no beginning).
+void expectPaired(const std::string& output, std::string_view on, std::string_view off) {
+    SCOPED_TRACE(std::string(on.substr(1)) + " / " + std::string(off.substr(1)));
+    bool open = false;
+    for (std::size_t at = 0; at < output.size();) {
+        const std::size_t nextOn = output.find(on, at);
+        const std::size_t nextOff = output.find(off, at);
+        if (nextOn == std::string::npos && nextOff == std::string::npos) {
+            break;
+        }
+        const bool isOn = nextOn < nextOff;
+        ASSERT_NE(isOn, open) << (isOn ? "begun twice" : "ended unbegun") << " at byte "
+                              << std::min(nextOn, nextOff);
+        open = isOn;
+        at = std::min(nextOn, nextOff) + 1;
+    }
+    EXPECT_FALSE(open) << "left on";
+}
+
+// The exact bytes the game leaves with, however it leaves, and every mode in pairs.
+TEST(GameE2e, ExitSequencesComeInPairs) {
+    constexpr std::string_view giveBack = "\x1b[?1004l\x1b[0m\x1b[?25h\x1b[?1049l";
+    struct Case {
+        const char* name;
+        bool kittyKeyboard;
+        bool signal;  // SIGTERM at the menu, else "4" at the menu
+        std::string exitBytes;
+    };
+    const std::vector<Case> cases{
+        {"exit screen", false, false, std::string(giveBack)},
+        {"exit screen, keyboard protocol", true, false, "\x1b[<1u" + std::string(giveBack)},
+        {"SIGTERM", false, true, std::string(giveBack)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionOptions options{25, 80, {}, freshDirectory("pairs")};
+        options.kittyKeyboard = c.kittyKeyboard;
+        PtySession game(ZK_GAME_PATH, options);
+        ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
+        if (c.signal) {
+            game.sendSignal(SIGTERM);
+            EXPECT_EQ(game.waitForExit(30s), -SIGTERM);
+        } else {
+            game.send(c.kittyKeyboard ? "\x1b[52u\x1b[52;1:3u" : "4");
+            ASSERT_TRUE(game.waitForText("GAME  EXIT", 30s)) << game.screenText();
+            EXPECT_EQ(game.waitForExit(30s), 0);
+        }
+        const std::string& out = game.output();
+        // The last frame ends its update; what follows is the giving back alone.
+        const std::size_t lastFrameEnd = out.rfind("\x1b[?2026l");
+        ASSERT_NE(lastFrameEnd, std::string::npos);
+        EXPECT_EQ(out.substr(lastFrameEnd + 8), c.exitBytes) << tail(game);
+        expectPaired(out, "\x1b[?2026h", "\x1b[?2026l");
+        expectPaired(out, "\x1b[?1004h", "\x1b[?1004l");
+        expectPaired(out, "\x1b[?1049h", "\x1b[?1049l");
+        expectPaired(out, "\x1b[>27u", "\x1b[<1u");
+        expectRestored(game);
+    }
 }
 
 TEST(GameE2e, MainMenuAfterTheTitle) {

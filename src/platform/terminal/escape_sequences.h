@@ -33,6 +33,10 @@ inline constexpr std::string_view synchronizedUpdateEnd = "\x1b[?2026l";
 inline constexpr std::string_view sgrReset = "\x1b[0m";
 inline constexpr std::string_view eraseDisplay = "\x1b[2J";
 inline constexpr std::string_view eraseToLineEnd = "\x1b[K";
+// Focus events: the terminal sends CSI I when its window (or a tmux client attaching) takes
+// the focus, and CSI O when it loses it.
+inline constexpr std::string_view focusEventsOn = "\x1b[?1004h";
+inline constexpr std::string_view focusEventsOff = "\x1b[?1004l";
 
 // Sequences written one after the other, joined at compile time: static bytes that a signal
 // handler can write.
@@ -49,13 +53,15 @@ struct Joined {
     static constexpr std::string_view value{bytes.data(), bytes.size()};
 };
 
-// Taking the terminal: the alternate screen, the cursor hidden, numeric keypad mode.
+// Taking the terminal: the alternate screen, the cursor hidden, numeric keypad mode, focus
+// events on.
 inline constexpr std::string_view enterSequence =
-    Joined<alternateScreenEnter, cursorHide, numericKeypadMode>::value;
-// Giving it back, after the keyboard protocol's pop: a synchronized update left open by an
-// interrupted frame ended, the pen reset, the cursor shown, the main screen back.
+    Joined<alternateScreenEnter, cursorHide, numericKeypadMode, focusEventsOn>::value;
+// Giving it back, after the keyboard protocol's pop and the end of an update an interrupted
+// frame left open (each only when there is one): focus events off, the pen reset, the cursor
+// shown, the main screen back. Nothing is ended that was not begun.
 inline constexpr std::string_view restoreSequence =
-    Joined<synchronizedUpdateEnd, sgrReset, cursorShow, alternateScreenLeave>::value;
+    Joined<focusEventsOff, sgrReset, cursorShow, alternateScreenLeave>::value;
 
 // CSI n final, with a count of 1 left out as every terminal takes it.
 std::string csi(int n, char final);

@@ -14,6 +14,7 @@ struct InputEvent {
         KeyDown,           // a key went down that gives nothing to read (Shift, Ctrl, Alt alone)
         KittyFlags,        // the terminal's answer to the keyboard protocol query; value = flags
         DeviceAttributes,  // the answer to the primary device attributes request
+        FocusIn,           // the terminal took the focus: a tmux client attached, for one
     };
     Kind kind = Kind::Key;
     Key key{};

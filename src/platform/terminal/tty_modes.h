@@ -23,6 +23,7 @@ struct PreparedTerminal {
     int wakeWrite = -1;  // a byte here wakes the game's thread
     std::atomic<int> state{Released};
     std::atomic<bool> kittyPushed{false};
+    std::atomic<bool> updateOpen{false};  // a frame's synchronized update is on its way out
     std::atomic<bool> resized{false};
     std::atomic<bool> repaint{false};
     SessionRecorder* recorder = nullptr;  // sees every write to the terminal, when recording
@@ -34,6 +35,9 @@ termios rawModes(const termios& saved);
 // Writes all of bytes to the terminal, going on after interruptions; stops quietly once the
 // terminal is gone.
 void writeAll(const PreparedTerminal& t, std::string_view bytes);
+// Writes a frame that begins and ends a synchronized update, noting the update open while its
+// beginning may be out and its end is not, so that giving the terminal back ends it then only.
+void writeUpdate(PreparedTerminal& t, std::string_view frame);
 
 // Takes the terminal: raw modes and the entering bytes.
 void take(PreparedTerminal& t);
