@@ -53,6 +53,7 @@ struct Console {
     uint8_t background = 0;
     std::vector<std::vector<Cell>> pages;  // pages[0] is drawn on and shown
     std::optional<EditMark> editMark;
+    ScreenReach reach;         // the screen's own, until the mode changes
     bool pageChanged = false;  // page 0 (or what shows of it) changed since the last present
 
     uint32_t randomState = 327680;  // 24-bit generator state
@@ -75,6 +76,9 @@ void printLine(Console& console, std::string_view text);
 void printLines(Console& console, std::initializer_list<std::string_view> texts);
 void tabTo(Console& console, int16_t n);
 void copyPage(Console& console, int16_t source, int16_t destination);
+// The most of the grid the screen about to be drawn can fill (each screen's own constant),
+// so that a display too small asks for that from the start and not as the text grows.
+void setScreenReach(Console& console, ScreenReach reach);
 
 // Hands page 0 to the platform if it changed; called before every wait, poll, sleep, delay
 // and clock read, so a person sees each character as it is printed and never half a frame.

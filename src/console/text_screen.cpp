@@ -110,7 +110,15 @@ void setScreenMode(Console& console, ScreenMode mode) {
     console.row = 1;
     console.column = 1;
     console.editMark.reset();
+    console.reach = {};  // the next screen gives its own
     console.pageChanged = true;
+}
+
+void setScreenReach(Console& console, ScreenReach reach) {
+    if (reach != console.reach) {
+        console.reach = reach;
+        console.pageChanged = true;  // what the display needs changed, if nothing else did
+    }
 }
 
 void clearScreen(Console& console) {
@@ -222,6 +230,7 @@ void presentIfChanged(Console& console) {
     image.cells = &console.pages[0];
     image.background = console.background;
     image.mark = console.editMark;
+    image.reach = console.reach;
     console.platform.present(image);
     console.pageChanged = false;
 }

@@ -6,8 +6,15 @@
 
 namespace zk {
 
+namespace {
+
+constexpr ScreenReach pauseMenuReach{10, 14};
+
+}  // namespace
+
 PauseOutcome runPauseMenu(Game& game) {
     Console& console = game.console;
+    setScreenReach(console, pauseMenuReach);
     clearScreen(console);
     setColor(console, 1);
     printLines(console, {"", "1.CONTINUE", "", "2.NEW GAME", "", "3.AGAIN", "", "4.LOAD", "",

@@ -14,6 +14,11 @@ constexpr std::string_view gameName = "          Z A R N   K E V O T";
 constexpr std::string_view noticeMaker = "      (C) 2011 ZARN KEVOT GAMES";
 constexpr std::string_view noticeGame = "    A FIGHT FOR TWO ON ONE KEYBOARD";
 
+// The most each screen fills: the heading's widest line, down to its last text.
+constexpr ScreenReach titleReach{35, 23};
+constexpr ScreenReach mainMenuReach{20, 10};
+constexpr ScreenReach exitReach{35, 22};
+
 // Rows 1 to 10 of the title and exit screens; only the version line differs between them.
 void printHeading(Console& console, std::string_view versionLine) {
     printLines(console, {"", "", gameName, "", versionLine, "", noticeMaker, "", noticeGame, ""});
@@ -23,6 +28,7 @@ void printHeading(Console& console, std::string_view versionLine) {
 
 Next runTitleScreen(Game& game) {
     Console& console = game.console;
+    setScreenReach(console, titleReach);
     clearScreen(console);
     printHeading(console, "             VER  2011(3.00)");
     locate(console, 18);
@@ -38,6 +44,7 @@ Next runTitleScreen(Game& game) {
 Next runMainMenu(Game& game) {
     Console& console = game.console;
     for (;;) {
+        setScreenReach(console, mainMenuReach);
         clearScreen(console);
         printLines(console, {"", "           GAME MENU", "", "1.NEW GAME", "", "2.LOAD GAME", "",
                              "3.HELP", "", "4.EXIT GAME", ""});
@@ -57,6 +64,7 @@ Next runMainMenu(Game& game) {
 
 Next runExitScreen(Game& game) {
     Console& console = game.console;
+    setScreenReach(console, exitReach);
     clearScreen(console);
     setColor(console, 1);
     // One leading space fewer than the title's version line.

@@ -184,5 +184,49 @@ TEST(GameE2e, MainMenuAfterTheTitle) {
     expectRestored(game);
 }
 
+// A terminal too small for a screen is asked at once for everything the screen can show, and
+// the size asked for does not move as the screen fills: the title from its first line, the
+// bout after a pause (whose frames draw over what the menu left) before any key.
+TEST(GameE2e, ATooSmallTerminalIsAskedForTheScreensWholeSize) {
+    PtySession game(ZK_GAME_PATH, {10, 30, {}, freshDirectory("reach")});
+    // The notice's lines read as one sentence, however the terminal's width wrapped it.
+    const auto asks = [](const std::string& size) {
+        return [size](const VirtualTerminal& vt) {
+            std::string sentence;
+            for (int row = 0; row < vt.rows(); ++row) {
+                const std::string line = vt.rowText(row);
+                sentence += sentence.empty() || line.empty() ? line : " " + line;
+            }
+            return sentence == "Please make the terminal at least " + size;
+        };
+    };
+    ASSERT_TRUE(game.waitForText("Please make", 20s)) << game.screenText();
+    EXPECT_TRUE(asks("35 x 23")(game.screen())) << game.screenText();
+    game.resize(25, 80);
+    ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
+    game.send("1");
+    ASSERT_TRUE(game.waitForText("ENTER PERSON 1 NAME:", 30s)) << game.screenText();
+    game.send("ANN\rBEN\rY\r");
+    ASSERT_TRUE(game.waitForText("Press 'P'", 60s)) << game.screenText();
+    game.send("p");
+    ASSERT_TRUE(game.waitForText("7.EXIT", 30s)) << game.screenText();
+    game.send("1");
+    ASSERT_TRUE(game.waitForText("EP: 100", 30s)) << game.screenText();
+    for (const auto& [rows, columns] : {std::pair{10, 30}, std::pair{19, 34}}) {
+        game.resize(rows, columns);
+        ASSERT_TRUE(game.waitFor(asks("40 x 23"), 10s)) << game.screenText();
+    }
+    game.send("d");  // a frame that puts the whole bout screen back
+    game.pump(1s);
+    EXPECT_TRUE(asks("40 x 23")(game.screen())) << game.screenText();
+    game.resize(23, 40);
+    ASSERT_TRUE(game.waitForText("Press 'P'", 10s)) << game.screenText();
+    EXPECT_EQ(game.screen().rowText(22), "  Press 'P' to pause, and to see Menu.");
+    game.send("p");
+    ASSERT_TRUE(game.waitForText("7.EXIT", 30s)) << game.screenText();
+    game.send("7");
+    EXPECT_EQ(game.waitForExit(60s), 0);
+}
+
 }  // namespace
 }  // namespace zk::e2e

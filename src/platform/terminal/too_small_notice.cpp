@@ -117,8 +117,11 @@ std::optional<std::string> noticeFrame(ShownScreen& shown, const DisplayImage& i
     if (rows >= image.height && columns >= image.width) {
         return std::nullopt;
     }
-    // One size for what the page shows, whichever side of the terminal is short.
-    const GridOrigin used = usedExtent(image, colour);
+    // One size for what the page shows or the screen can reach, whichever side of the
+    // terminal is short.
+    GridOrigin used = usedExtent(image, colour);
+    used.row = std::max<int>(used.row, image.reach.rows);
+    used.column = std::max<int>(used.column, image.reach.columns);
     if (used.row <= rows && used.column <= columns) {
         return std::nullopt;
     }

@@ -16,9 +16,9 @@ namespace zk {
 std::vector<std::string> tooSmallNotice(int columns, int rows, int terminalColumns,
                                         int terminalRows);
 
-// Rows and columns beyond the terminal may be cut off only while they show nothing; when a
-// cell that shows something would be cut, the frame that shows the notice instead (empty when
-// it already shows, unless resized), and shown updated to match. Nothing when the grid can be
+// Rows and columns beyond the terminal may be cut off only while they show nothing and the
+// screen cannot reach them; when they would be cut, the frame that shows the notice instead (empty
+// when it already shows, unless resized), and shown updated to match. Nothing when the grid can be
 // drawn.
 std::optional<std::string> noticeFrame(ShownScreen& shown, const DisplayImage& image, int columns,
                                        int rows, bool colour, bool resized);
