@@ -1,7 +1,8 @@
 #!/bin/sh
 # Usage: scripts/install-deps.sh SET...   (SET: build, test or web)
-# Installs the Debian packages of the named sets that are missing, through sudo when not root;
-# the test set also brings the JavaScript lint (npm's eslint, into node_modules/).
+# Installs the Debian packages of the named sets that are missing: as root with apt-get, else
+# through sudo; without sudo it names the packages for root to install. The test set also
+# brings the JavaScript lint (npm's eslint, into node_modules/).
 set -eu
 
 # What building the game needs.
@@ -63,14 +64,26 @@ missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+[ -z "$lint" ] || eslint="$(dirname "$0")/../node_modules/.bin/eslint"
+[ -z "$lint" ] || [ ! -x "$eslint" ] || lint=""  # the lint is there already
+if [ -n "$lint" ] && ! command -v npm >/dev/null; then
+    missing="$missing npm"  # some builds of nodejs carry npm, Debian's has it apart
+fi
+# Root runs apt-get itself; Debian has no sudo unless someone installed it.
+sudo=""
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+    sudo="sudo"
+elif [ -n "$missing" ]; then
+    echo "install-deps.sh: there is no sudo here, so install these packages as root:$missing" >&2
+    exit 1
+fi
 if [ -n "$missing" ]; then
     $sudo apt-get update
     # shellcheck disable=SC2086
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 fi
-if [ -n "$lint" ] && [ ! -x "$(dirname "$0")/../node_modules/.bin/eslint" ]; then
-    # Some builds of nodejs carry npm, Debian's has it apart.
-    command -v npm >/dev/null || $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+if [ -n "$lint" ]; then
     (cd "$(dirname "$0")/.." && npm install --no-save)
 fi

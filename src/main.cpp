@@ -49,6 +49,7 @@ bool openRecording(const std::string& path, std::unique_ptr<zk::SessionRecorder>
 }
 
 struct Outcome {
+    bool played = false;  // false: there was no terminal to play on
     zk::ProgramEnd end = zk::ProgramEnd::Finished;
     std::string escaped;  // what escaped the game, told after the terminal is back
 };
@@ -63,6 +64,7 @@ Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorde
         if (!terminal) {
             return outcome;  // not a terminal: openTerminal has said so on standard error
         }
+        outcome.played = true;
         zk::ComputerSeats computers;
         const zk::Strength strength =
             zk::strengthNamed(options.strength).value_or(zk::Strength::Medium);
@@ -93,7 +95,7 @@ void tellOutcome(const Outcome& outcome) {
 }  // namespace
 
 // The game ends with status 0; a usage error, or a recording that cannot be created, with 2
-// before the terminal is touched.
+// before the terminal is touched; with 1 when there is no terminal to play on.
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const zk::ProgramOptions options = zk::parseArguments(arguments);
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::unique_ptr<zk::TerminalPlatform> terminal;
-    tellOutcome(play(terminal, recorder.get(), options));
-    return 0;
+    const Outcome outcome = play(terminal, recorder.get(), options);
+    tellOutcome(outcome);
+    return outcome.played ? 0 : 1;
 }

@@ -37,9 +37,9 @@ ProgramOptions parseArguments(std::span<const std::string_view> arguments) {
     std::string strength;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             help = true;
-        } else if (argument == "--version") {
+        } else if (argument == "--version" || argument == "-V") {
             version = true;
         } else if (argument == recordOption || argument.starts_with("--record=")) {
             std::string_view path;
@@ -114,17 +114,19 @@ ZARN KEVOT 2011: a fighting game for two players sharing one keyboard.
   --computer [1|2]   the computer plays player 2, or the player named; give it
                      twice for a computer on each side
   --strength NAME    how well it plays: weak, medium (the default) or strong
-  --help             show this help and exit
-  --version          show the version and exit
+  -h, --help         show this help and exit
+  -V, --version      show the version and exit
 
-In a bout          player 1   player 2 (numeric keypad, Num Lock on)
+In a bout          player 1   player 2
   step left/right  a  d       4  6
   jump             w          8
   QUAN             s          5
   JIAN (10 EP)     q          7
   DAO (10 EP)      e          9
   DA JUE (40 EP)   x          2
-p pauses a bout; menus take one digit key; Ctrl+C ends the game.
+Player 2's keys are the digits: on the numeric keypad (Num Lock on) or on the
+top row. p pauses a bout; menus take one digit key. Ctrl+C ends the game only
+while a name or file name is typed; at the menus and in a bout it does nothing.
 Names are typed for both players as usual, the computer's too; it presses keys
 only during bouts. Saved games are .ZKF files in the current directory. See
 zarnkevot(6).

@@ -20,6 +20,7 @@ void presentIfChanged(Console& console) {
     image.cells = &console.pages[0];
     image.background = console.background;
     image.mark = console.editMark;
+    image.reach = console.reach;
     console.platform.present(image);
     console.pageChanged = false;
 }

@@ -43,6 +43,7 @@ struct Console {
     uint8_t background = 0;
     std::vector<std::vector<Cell>> pages;  // pages[0] is drawn on and shown
     std::optional<EditMark> editMark;
+    ScreenReach reach;         // the screen's own, until the mode changes
     bool pageChanged = false;  // page 0 (or what shows of it) changed since the last present
 
     uint32_t randomState = 327680;  // 24-bit generator state

@@ -38,6 +38,15 @@ struct EditMark {
     friend bool operator==(const EditMark&, const EditMark&) = default;
 };
 
+// The columns and rows from the top left that a screen can fill with everything it may
+// show; 0 x 0 when no screen has said.
+struct ScreenReach {
+    int16_t columns = 0;
+    int16_t rows = 0;
+
+    friend bool operator==(const ScreenReach&, const ScreenReach&) = default;
+};
+
 // What the platform is asked to show: page 0 of the current mode.
 struct DisplayImage {
     ScreenMode mode = ScreenMode::Startup;
@@ -46,6 +55,9 @@ struct DisplayImage {
     const std::vector<Cell>* cells = nullptr;  // width * height, row-major, row 1 first
     uint8_t background = 0;                    // one colour under every cell
     std::optional<EditMark> mark;
+    // What the screen on show can reach, so that a display too small for it says so before
+    // the text gets there.
+    ScreenReach reach{};
 };
 
 // Local time of day as the PC clock gives it.

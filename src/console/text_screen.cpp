@@ -75,7 +75,15 @@ void setScreenMode(Console& console, ScreenMode mode) {
     console.row = 1;
     console.column = 1;
     console.editMark.reset();
+    console.reach = {};  // the next screen gives its own
     console.pageChanged = true;
+}
+
+void setScreenReach(Console& console, ScreenReach reach) {
+    if (reach != console.reach) {
+        console.reach = reach;
+        console.pageChanged = true;  // what the display needs changed, if nothing else did
+    }
 }
 
 void clearScreen(Console& console) {

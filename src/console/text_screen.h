@@ -32,5 +32,8 @@ void printLine(Console& console, std::string_view text);
 void printLines(Console& console, std::initializer_list<std::string_view> texts);
 void tabTo(Console& console, int16_t n);
 void copyPage(Console& console, int16_t source, int16_t destination);
+// The most of the grid the screen about to be drawn can fill (each screen's own constant),
+// so that a display too small asks for that from the start and not as the text grows.
+void setScreenReach(Console& console, ScreenReach reach);
 
 }  // namespace zk

@@ -49,6 +49,7 @@ float barCells(int16_t value) {
 void drawBoutScreen(Game& game) {
     Console& console = game.console;
     const Match& match = game.match;
+    setScreenReach(console, boutReach);
     clearScreen(console);
     setColor(console, 1);
     printItem(console, "              KILLS ", Separator::Semicolon);

@@ -9,6 +9,10 @@
 
 namespace zk {
 
+// The most a bout fills: 40 columns, down to the pause line on row 23 (rows 24 and 25 stay
+// blank).
+inline constexpr ScreenReach boutReach{40, 23};
+
 // Draws the static bout screen on page 0 and copies it to page 1; called by startBout only.
 void drawBoutScreen(Game& game);
 

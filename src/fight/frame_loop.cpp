@@ -158,6 +158,8 @@ void drawIdleFigure(Game& game, Player player) {
 
 BoutEnd runFrameLoop(Game& game) {
     for (;;) {
+        // Every frame, as a frame after the pause menu draws over what the menu left.
+        setScreenReach(game.console, boutReach);
         const Match& match = game.match;
         if (match.fighters[0].hp <= 0 || match.fighters[1].hp <= 0) {
             return BoutEnd::KnockOut;

@@ -19,10 +19,10 @@ const MoveFrame* frameNumbered(std::span<const MoveFrame> frames, float frame) {
 void drawBeam(Game& game, int16_t attackerColumn, int16_t defenderColumn, const Beam& beam) {
     Console& c = game.console;
     const bool slow = defenderColumn >= beam.slowFrom && defenderColumn <= beam.slowTo;
-    const int last = beam.lastColumn;
+    const auto last = static_cast<int16_t>(beam.lastBase + beam.lastSign * attackerColumn);
     // Nothing is erased between steps: the beam grows over whatever lies in its rows.
-    for (int b = attackerColumn + beam.firstOffset; beam.step > 0 ? b <= last : b >= last;
-         b += beam.step) {
+    for (int i = beam.firstStep; i <= last; ++i) {
+        const auto b = static_cast<int16_t>(attackerColumn + beam.offset + beam.direction * i);
         piece(c, 16, b, "-", nl);
         piece(c, 17, b, "#", nl);
         piece(c, 18, b, "-", nl);

@@ -33,14 +33,17 @@ struct MoveFrame {
     const HitRule* hit = nullptr;
 };
 
-// DA JUE's beam: a "-", "#", "-" column on rows 16 to 18 per step, one column further each
-// step, from the attacker's column + firstOffset to lastColumn (no step when that lies
-// behind the start). Each step waits 0.3 delay units, and 0.5 more while the defender stands
-// in slowFrom to slowTo.
+// DA JUE's beam: a "-", "#", "-" column on rows 16 to 18 for each step i from firstStep to
+// lastBase + lastSign * the attacker's column, at column attacker + offset + direction * i.
+// The last step is worked out in 16 bits as the game does, so a far-off column can wrap it
+// below the first (no step at all). Each step waits 0.3 delay units, and 0.5 more while the
+// defender stands in slowFrom to slowTo.
 struct Beam {
-    int16_t firstOffset = 0;
-    int16_t lastColumn = 0;
-    int16_t step = 1;  // +1 rightward, -1 leftward
+    int16_t firstStep = 1;
+    int16_t lastBase = 0;
+    int16_t lastSign = 1;
+    int16_t offset = 0;
+    int16_t direction = 1;  // +1 rightward, -1 leftward
     int16_t slowFrom = 0;
     int16_t slowTo = 0;
 };

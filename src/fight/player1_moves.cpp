@@ -52,8 +52,15 @@ constexpr std::array daJueFigure{tabFromColumnOne(16, -1, H, semi), then("   /",
                                  tab(17, -3, "/-|--|", nl), tab(18, -1, "|   \\", nl),
                                  tab(19, -2, "/ \\ ", nl)};
 
-// The beam always ends at column 35, wherever player 2 stands.
-constexpr Beam daJueBeam{6, 35, 1, 25, std::numeric_limits<int16_t>::max()};
+// Steps 1 to 30 - c1 at c1 + 5 + i: the beam always ends at column 35, wherever player 2
+// stands.
+constexpr Beam daJueBeam{.firstStep = 1,
+                         .lastBase = 30,
+                         .lastSign = -1,
+                         .offset = 5,
+                         .direction = 1,
+                         .slowFrom = 25,
+                         .slowTo = std::numeric_limits<int16_t>::max()};
 
 }  // namespace
 

@@ -45,8 +45,14 @@ constexpr std::array daJueFigure{at(16, -3, "\\   ", semi), then(H, nl), at(17, 
                                  at(18, -3, "/   | ", nl), legs};
 
 // The beam runs left to the screen's edge, over player 1's figure; its first step covers the
-// left end of the figure's arm.
-constexpr Beam daJueBeam{-2, 1, -1, std::numeric_limits<int16_t>::min(), 10};
+// left end of the figure's arm: steps 2 to c2 - 1 at c2 - i.
+constexpr Beam daJueBeam{.firstStep = 2,
+                         .lastBase = -1,
+                         .lastSign = 1,
+                         .offset = 0,
+                         .direction = -1,
+                         .slowFrom = std::numeric_limits<int16_t>::min(),
+                         .slowTo = 10};
 
 }  // namespace
 

@@ -24,7 +24,11 @@ struct FilesOf {
     FileLayer& files;
 };
 
+// The listing and a long typed name scroll down to the last row of the scroll region.
+constexpr ScreenReach loadSaveReach{40, 24};
+
 void drawHeading(Console& console, std::string_view title) {
+    setScreenReach(console, loadSaveReach);
     clearScreen(console);
     printLine(console, "");
     printLine(console, "-------------ZARN KEVOT 2009------------");

@@ -6,9 +6,17 @@
 
 namespace zk {
 
+namespace {
+
+// Rows 9 to 15; the code's line is as wide as the widest at -32768.
+constexpr ScreenReach errorReach{31, 15};
+
+}  // namespace
+
 void showErrorScreen(Console& console, int16_t errorCode) {
     // Already GameMode everywhere but on the help screen, so this normally clears nothing.
     setScreenMode(console, ScreenMode::GameMode);
+    setScreenReach(console, errorReach);
     clearScreen(console);
     setColor(console, 4, 7);
     locate(console, 9);

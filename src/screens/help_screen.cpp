@@ -6,10 +6,18 @@
 
 namespace zk {
 
+namespace {
+
+// The widest line is the heading's; the first of the 29 lines scrolls away.
+constexpr ScreenReach helpReach{77, 28};
+
+}  // namespace
+
 void showHelpScreen(Game& game) {
     Console& console = game.console;
     clearScreen(console);
     setScreenMode(console, ScreenMode::HelpMode);
+    setScreenReach(console, helpReach);
     // The 29th line ends on the bottom row of the scroll region, so the first line scrolls
     // away and rows 29 and 30 are blank while the key is awaited.
     printLines(console,

@@ -11,6 +11,7 @@ namespace zk {
 
 namespace {
 
+constexpr ScreenReach pauseMenuReach{10, 14};
 // "3.AGAIN" goes on with the bout exactly as "1.CONTINUE" does. Any other key stays.
 constexpr std::array pauseChoices{
     MenuChoice<PauseOutcome>{"1.CONTINUE", "1", PauseOutcome::Continue},
@@ -26,6 +27,7 @@ constexpr std::array pauseChoices{
 
 PauseOutcome runPauseMenu(Game& game) {
     Console& console = game.console;
+    setScreenReach(console, pauseMenuReach);
     clearScreen(console);
     setColor(console, 1);
     return chooseFrom<PauseOutcome>(game, pauseChoices, PauseOutcome::Stay);

@@ -9,12 +9,20 @@
 
 namespace zk {
 
+namespace {
+
+// Long names wrap and scroll the prompts down to the last row of the scroll region.
+constexpr ScreenReach playerEntryReach{40, 24};
+
+}  // namespace
+
 Next runPlayerEntry(Game& game) {
     Console& console = game.console;
     Match& match = game.match;
     std::string answer;
     do {
         match.kills = 0;
+        setScreenReach(console, playerEntryReach);
         clearScreen(console);
         printLines(console, {"", "        ZARN KEVOT 2011 Competition", ""});
         match.fighters[0].name = inputLine(console, " ENTER PERSON 1 NAME:  ");

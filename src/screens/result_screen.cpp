@@ -14,6 +14,9 @@ namespace zk {
 
 namespace {
 
+// A long winner's name wraps across all 40 columns; the menu's last empty line scrolls the
+// text up so that "4.EXIT" stays on row 22 at most.
+constexpr ScreenReach resultReach{40, 22};
 // "2.AGAIN" starts another bout with the same players; a load, or any other key, draws the
 // text part again, judged anew.
 constexpr std::array afterBoutChoices{
@@ -31,6 +34,7 @@ void flushKeys(Console& console) {
 // Drawn in whatever colour the bout left (the fighters' 9 when it ended in a frame).
 void drawKnockOut(Game& game) {
     Console& console = game.console;
+    setScreenReach(console, resultReach);
     clearScreen(console);
     locate(console, 8);
     printLines(console, {
@@ -61,6 +65,7 @@ void drawOutcome(Game& game) {
     Console& console = game.console;
     const Fighter& player1 = game.match.fighters[0];
     const Fighter& player2 = game.match.fighters[1];
+    setScreenReach(console, resultReach);
     clearScreen(console);
     setColor(console, 1);
     printLines(console, {"", "-------------ZARN KEVOT 2011------------", ""});

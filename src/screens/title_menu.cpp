@@ -18,6 +18,10 @@ constexpr std::string_view gameName = "          Z A R N   K E V O T";
 constexpr std::string_view noticeMaker = "      (C) 2011 ZARN KEVOT GAMES";
 constexpr std::string_view noticeGame = "    A FIGHT FOR TWO ON ONE KEYBOARD";
 
+// The most each screen fills: the heading's widest line, down to its last text.
+constexpr ScreenReach titleReach{35, 23};
+constexpr ScreenReach mainMenuReach{20, 10};
+constexpr ScreenReach exitReach{35, 22};
 // Help and load come back into the menu; any other key shows it again.
 constexpr std::array mainMenuChoices{
     MenuChoice<Next>{"1.NEW GAME", "1", Next::PlayerEntry},
@@ -35,6 +39,7 @@ void printHeading(Console& console, std::string_view versionLine) {
 
 Next runTitleScreen(Game& game) {
     Console& console = game.console;
+    setScreenReach(console, titleReach);
     clearScreen(console);
     printHeading(console, "             VER  2011(3.00)");
     locate(console, 18);
@@ -51,6 +56,7 @@ Next runMainMenu(Game& game) {
     Console& console = game.console;
     Next next = Next::MainMenu;
     while (next == Next::MainMenu) {
+        setScreenReach(console, mainMenuReach);
         clearScreen(console);
         printLines(console, {"", "           GAME MENU"});
         next = chooseFrom<Next>(game, mainMenuChoices, Next::MainMenu);
@@ -60,6 +66,7 @@ Next runMainMenu(Game& game) {
 
 Next runExitScreen(Game& game) {
     Console& console = game.console;
+    setScreenReach(console, exitReach);
     clearScreen(console);
     setColor(console, 1);
     // One leading space fewer than the title's version line.

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "e2e/pty_session.h"
 #include "e2e/session_checks.h"
@@ -84,6 +86,67 @@ TEST(GameE2e, ShiftAloneEndsAWaitWithTheKeyboardProtocol) {
     expectRestored(game);
 }
 
+// Every mode the game switches on it switches off once, in the order switched on; nothing is
+// ended that was not begun (a terminal like kitty warns of an end with no beginning).
+void expectPaired(const std::string& output, std::string_view on, std::string_view off) {
+    SCOPED_TRACE(std::string(on.substr(1)) + " / " + std::string(off.substr(1)));
+    bool open = false;
+    for (std::size_t at = 0; at < output.size();) {
+        const std::size_t nextOn = output.find(on, at);
+        const std::size_t nextOff = output.find(off, at);
+        if (nextOn == std::string::npos && nextOff == std::string::npos) {
+            break;
+        }
+        const bool isOn = nextOn < nextOff;
+        ASSERT_NE(isOn, open) << (isOn ? "begun twice" : "ended unbegun") << " at byte "
+                              << std::min(nextOn, nextOff);
+        open = isOn;
+        at = std::min(nextOn, nextOff) + 1;
+    }
+    EXPECT_FALSE(open) << "left on";
+}
+
+// The exact bytes the game leaves with, however it leaves, and every mode in pairs.
+TEST(GameE2e, ExitSequencesComeInPairs) {
+    constexpr std::string_view giveBack = "\x1b[?1004l\x1b[0m\x1b[?25h\x1b[?1049l";
+    struct Case {
+        const char* name;
+        bool kittyKeyboard;
+        bool signal;  // SIGTERM at the menu, else "4" at the menu
+        std::string exitBytes;
+    };
+    const std::vector<Case> cases{
+        {"exit screen", false, false, std::string(giveBack)},
+        {"exit screen, keyboard protocol", true, false, "\x1b[<1u" + std::string(giveBack)},
+        {"SIGTERM", false, true, std::string(giveBack)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionOptions options{25, 80, {}, freshDirectory("pairs")};
+        options.kittyKeyboard = c.kittyKeyboard;
+        PtySession game(ZK_GAME_PATH, options);
+        ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
+        if (c.signal) {
+            game.sendSignal(SIGTERM);
+            EXPECT_EQ(game.waitForExit(30s), -SIGTERM);
+        } else {
+            game.send(c.kittyKeyboard ? "\x1b[52u\x1b[52;1:3u" : "4");
+            ASSERT_TRUE(game.waitForText("GAME  EXIT", 30s)) << game.screenText();
+            EXPECT_EQ(game.waitForExit(30s), 0);
+        }
+        const std::string& out = game.output();
+        // The last frame ends its update; what follows is the giving back alone.
+        const std::size_t lastFrameEnd = out.rfind("\x1b[?2026l");
+        ASSERT_NE(lastFrameEnd, std::string::npos);
+        EXPECT_EQ(out.substr(lastFrameEnd + 8), c.exitBytes) << tail(game);
+        expectPaired(out, "\x1b[?2026h", "\x1b[?2026l");
+        expectPaired(out, "\x1b[?1004h", "\x1b[?1004l");
+        expectPaired(out, "\x1b[?1049h", "\x1b[?1049l");
+        expectPaired(out, "\x1b[>27u", "\x1b[<1u");
+        expectRestored(game);
+    }
+}
+
 TEST(GameE2e, MainMenuAfterTheTitle) {
     PtySession game(ZK_GAME_PATH, {25, 80, {{"TERM", "xterm"}}, freshDirectory("menu")});
     ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
@@ -119,6 +182,50 @@ TEST(GameE2e, MainMenuAfterTheTitle) {
     game.send(keys::letter('4'));
     EXPECT_EQ(game.waitForExit(30s), 0);
     expectRestored(game);
+}
+
+// A terminal too small for a screen is asked at once for everything the screen can show, and
+// the size asked for does not move as the screen fills: the title from its first line, the
+// bout after a pause (whose frames draw over what the menu left) before any key.
+TEST(GameE2e, ATooSmallTerminalIsAskedForTheScreensWholeSize) {
+    PtySession game(ZK_GAME_PATH, {10, 30, {}, freshDirectory("reach")});
+    // The notice's lines read as one sentence, however the terminal's width wrapped it.
+    const auto asks = [](const std::string& size) {
+        return [size](const VirtualTerminal& vt) {
+            std::string sentence;
+            for (int row = 0; row < vt.rows(); ++row) {
+                const std::string line = vt.rowText(row);
+                sentence += sentence.empty() || line.empty() ? line : " " + line;
+            }
+            return sentence == "Please make the terminal at least " + size;
+        };
+    };
+    ASSERT_TRUE(game.waitForText("Please make", 20s)) << game.screenText();
+    EXPECT_TRUE(asks("35 x 23")(game.screen())) << game.screenText();
+    game.resize(25, 80);
+    ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
+    game.send("1");
+    ASSERT_TRUE(game.waitForText("ENTER PERSON 1 NAME:", 30s)) << game.screenText();
+    game.send("ANN\rBEN\rY\r");
+    ASSERT_TRUE(game.waitForText("Press 'P'", 60s)) << game.screenText();
+    game.send("p");
+    ASSERT_TRUE(game.waitForText("7.EXIT", 30s)) << game.screenText();
+    game.send("1");
+    ASSERT_TRUE(game.waitForText("EP: 100", 30s)) << game.screenText();
+    for (const auto& [rows, columns] : {std::pair{10, 30}, std::pair{19, 34}}) {
+        game.resize(rows, columns);
+        ASSERT_TRUE(game.waitFor(asks("40 x 23"), 10s)) << game.screenText();
+    }
+    game.send("d");  // a frame that puts the whole bout screen back
+    game.pump(1s);
+    EXPECT_TRUE(asks("40 x 23")(game.screen())) << game.screenText();
+    game.resize(23, 40);
+    ASSERT_TRUE(game.waitForText("Press 'P'", 10s)) << game.screenText();
+    EXPECT_EQ(game.screen().rowText(22), "  Press 'P' to pause, and to see Menu.");
+    game.send("p");
+    ASSERT_TRUE(game.waitForText("7.EXIT", 30s)) << game.screenText();
+    game.send("7");
+    EXPECT_EQ(game.waitForExit(60s), 0);
 }
 
 }  // namespace

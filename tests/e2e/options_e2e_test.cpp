@@ -48,6 +48,11 @@ TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
          "usage: zarnkevot [--record FILE] [--computer [1|2]] [--strength weak|medium|strong]"
          " | --help | --version\r\n"},
         {{"--version"}, 0, "zarnkevot 3.00\r\n"},
+        {{"-h"},
+         0,
+         "usage: zarnkevot [--record FILE] [--computer [1|2]] [--strength weak|medium|strong]"
+         " | --help | --version\r\n"},
+        {{"-V"}, 0, "zarnkevot 3.00\r\n"},
         {{"--colour"}, 2, "zarnkevot: unknown option '--colour'; usage: zarnkevot"},
         {{"SAVE1"}, 2, "zarnkevot: unexpected argument 'SAVE1'"},
         {{"--record"}, 2, "zarnkevot: missing file name after '--record'"},
@@ -79,6 +84,39 @@ TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
         EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file made by a refused command";
+}
+
+// Help tells what Ctrl+C really does and where player 2's digits are.
+TEST(OptionsE2e, HelpSaysWhatTheKeysDo) {
+    PtySession program(ZK_GAME_PATH, {.rows = 25,
+                                      .columns = 80,
+                                      .environment = {},
+                                      .workingDirectory = "",
+                                      .arguments = {"--help"}});
+    ASSERT_EQ(program.waitForExit(30s), 0);
+    const std::string& help = program.output();
+    EXPECT_NE(help.find("Ctrl+C ends the game only\r\nwhile a name or file name is typed; at "
+                        "the menus and in a bout it does nothing."),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("on the numeric keypad (Num Lock on) or on the\r\ntop row"),
+              std::string::npos)
+        << help;
+}
+
+// Without a terminal to play on the game cannot start: one line, and a failing status.
+TEST(OptionsE2e, NoTerminalEndsWithStatusOne) {
+    for (const std::string redirect : {"</dev/null", ">/dev/null", "</dev/null >/dev/null"}) {
+        SCOPED_TRACE(redirect);
+        PtySession program("/bin/sh",
+                           {.rows = 25,
+                            .columns = 80,
+                            .environment = {},
+                            .workingDirectory = "",
+                            .arguments = {"-c", "exec \"$0\" " + redirect, ZK_GAME_PATH}});
+        ASSERT_EQ(program.waitForExit(30s), 1) << program.output();
+        EXPECT_EQ(program.output(), "zarnkevot: standard input and output must be a terminal\r\n");
+    }
 }
 
 TEST(OptionsE2e, ARecordedSessionReplaysTheTitleAndTheExitScreen) {

@@ -45,7 +45,9 @@ std::vector<std::string> childEnvironment(const SessionOptions& options) {
 }  // namespace
 
 PtySession::PtySession(const std::string& program, const SessionOptions& options)
-    : screen_(options.rows, options.columns), kittyKeyboard_(options.kittyKeyboard) {
+    : screen_(options.rows, options.columns),
+      kittyKeyboard_(options.kittyKeyboard),
+      terminalVersion_(options.terminalVersion) {
     // Everything the child needs is made before fork: after it only async-signal-safe calls.
     std::vector<std::string> env = childEnvironment(options);
     std::vector<char*> envp;
@@ -161,6 +163,10 @@ bool PtySession::readOnce(int timeoutMs) {
     const std::string_view chunk(buffer, static_cast<std::size_t>(n));
     if (kittyKeyboard_ && chunk.find("\x1b[?u") != std::string_view::npos) {
         send("\x1b[?0u");  // before the device attributes that libvterm answers
+    }
+    if (!terminalVersion_.empty() && (chunk.find("\x1b[>q") != std::string_view::npos ||
+                                      chunk.find("\x1b[>0q") != std::string_view::npos)) {
+        send("\x1bP>|" + terminalVersion_ + "\x1b\\");
     }
     output_.append(chunk);
     screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));

@@ -38,6 +38,9 @@ struct SessionOptions {
     // Start the program with SIGHUP ignored, as nohup does, to see it end on a hang-up alone.
     bool ignoreHangup = false;
     std::vector<std::string> arguments{};  // after the program's name
+    // Answer the terminal version query (XTVERSION, CSI > q) with this name, as xterm answers
+    // "XTerm(379)"; empty: leave it unanswered, as libvterm does.
+    std::string terminalVersion{};
 };
 
 class PtySession {
@@ -80,6 +83,7 @@ private:
     pid_t leader_ = -1;  // the session leader that waits for the program
     pid_t pid_ = -1;     // the program
     bool kittyKeyboard_ = false;
+    std::string terminalVersion_;
     std::optional<int> status_;
     std::string output_;
 };

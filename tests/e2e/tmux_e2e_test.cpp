@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "e2e/pty_session.h"
 #include "support/scratch_directory.h"
@@ -20,7 +22,7 @@ using namespace std::chrono_literals;
 
 constexpr int left = 20;  // the 40-column grid centred in the 80-column window
 
-std::string quoted(const std::string& s) {
+std::string shellQuoted(const std::string& s) {
     std::string out = "'";
     for (const char c : s) {
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -32,35 +34,46 @@ std::string quoted(const std::string& s) {
 // killed with everything in it when the test ends.
 class TmuxGame {
 public:
-    TmuxGame() {
+    // The game with its arguments, each quoted for tmux's shell.
+    explicit TmuxGame(const std::vector<std::string>& arguments = {}) {
         std::random_device random;
         socket_ = "zk-e2e-" + std::to_string(getpid()) + "-" + std::to_string(random());
-        // The settings the README gives: a short escape-time, and a window as small as the
-        // smallest client so that both players see all of it.
-        std::ofstream(dir_ / "tmux.conf")
-            << "set -g escape-time 10\nset -g status off\nset -g window-size smallest\n";
-        started_ = run("new-session -d -s zk -x 80 -y 25 -c " + quoted(dir_.string()) + " " +
-                       quoted(ZK_GAME_PATH)) == 0;
+        // The settings the README gives: a short escape-time, a window as small as the
+        // smallest client so that both players see all of it, and focus events passed on so
+        // that the game repaints for a client that attaches.
+        std::ofstream(dir_ / "tmux.conf") << "set -g escape-time 10\nset -g status off\n"
+                                             "set -g window-size smallest\n"
+                                             "set -g focus-events on\n"
+                                             "set -g default-terminal tmux-256color\n";
+        std::string command = shellQuoted(ZK_GAME_PATH);
+        for (const std::string& argument : arguments) {
+            command += " " + shellQuoted(argument);
+        }
+        started_ = run("new-session -d -s zk -x 80 -y 25 -c " + shellQuoted(dir_.string()) + " " +
+                       shellQuoted(command)) == 0;
     }
     ~TmuxGame() { run("kill-server"); }
     TmuxGame(const TmuxGame&) = delete;
     TmuxGame& operator=(const TmuxGame&) = delete;
 
     bool started() const { return started_; }
+    const std::filesystem::path& directory() const { return dir_; }
     // A player's terminal attached to the game.
-    SessionOptions client() const {
-        return {.rows = 25,
-                .columns = 80,
-                .environment = {},
+    SessionOptions client(const std::string& term = "xterm-256color", int rows = 25,
+                          int columns = 80, const std::string& version = "") const {
+        return {.rows = rows,
+                .columns = columns,
+                .environment = {{"TERM", term}},
                 .workingDirectory = dir_.string(),
-                .arguments = {"-L", socket_, "attach-session", "-t", "zk"}};
+                .arguments = {"-L", socket_, "attach-session", "-t", "zk"},
+                .terminalVersion = version};
     }
 
 private:
     // Outside any tmux the test itself may run in, in a locale that passes the glyphs on.
     int run(const std::string& command) const {
         return std::system(("env -u TMUX LANG=C.UTF-8 tmux -L " + socket_ + " -f " +
-                            quoted((dir_ / "tmux.conf").string()) + " " + command +
+                            shellQuoted((dir_ / "tmux.conf").string()) + " " + command +
                             " >/dev/null 2>&1")
                                .c_str());
     }
@@ -125,6 +138,57 @@ TEST(TmuxE2e, TwoClientsPlayOneGame) {
     one.send("7");
     ASSERT_TRUE(both("GAME  EXIT", 30s)) << two.screenText();
     // The game's end ends the session, and both clients with it.
+    EXPECT_EQ(one.waitForExit(30s), 0);
+    EXPECT_EQ(two.waitForExit(30s), 0);
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A second player attaches from a terminal of another kind and size (Debian's default TERM
+// of xterm, larger than the window), which tmux first draws in eight colours. tmux tells the
+// game of the attach by a focus-in when no other client has the focus (the first player is in
+// another window here); the game then draws its whole screen again (seen in its recording),
+// and both players see every cell in the same colours.
+TEST(TmuxE2e, ASecondClientSeesTheColoursTheFirstSees) {
+    const std::string tmux = tmuxPath();
+    if (tmux.empty()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    TmuxGame game({"--record", "game.cast"});
+    ASSERT_TRUE(game.started());
+    PtySession one(tmux, game.client());
+    ASSERT_TRUE(one.waitForText("4.EXIT GAME", 30s)) << one.screenText();
+    one.send("\x1b[O");  // the first player's terminal loses the focus
+    one.pump(500ms);
+    const std::filesystem::path cast = game.directory() / "game.cast";
+    const std::size_t before = fileText(cast).size();
+    PtySession two(tmux, game.client("xterm", 30, 90, "XTerm(379)"));
+    ASSERT_TRUE(two.waitForText("4.EXIT GAME", 30s)) << two.screenText();
+    // Every cell's background, and the foreground of those that show a glyph.
+    const auto looks = [](const VirtualTerminal& vt) {
+        std::string out;
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                const bool glyph = vt.glyphAt(row, column) != " ";
+                out += std::to_string(vt.rgbAt(row, column, true)) + "/" +
+                       (glyph ? std::to_string(vt.rgbAt(row, column, false)) : "") + " ";
+            }
+            out += "\n";
+        }
+        return out;
+    };
+    const auto same = [&](const VirtualTerminal& vt) { return looks(vt) == looks(one.screen()); };
+    EXPECT_TRUE(two.waitFor(same, 10s)) << looks(one.screen()) << looks(two.screen());
+    const auto repainted = [&](const VirtualTerminal&) {
+        return fileText(cast).find(R"(\u001b[2J)", before) != std::string::npos;
+    };
+    EXPECT_TRUE(two.waitFor(repainted, 10s)) << "no repaint after the attach";
+    EXPECT_EQ(one.screen().backgroundAt(0, left), 7);
+    EXPECT_EQ(one.screen().foregroundAt(3, left), 1);
+    one.send("4");
     EXPECT_EQ(one.waitForExit(30s), 0);
     EXPECT_EQ(two.waitForExit(30s), 0);
 }

@@ -170,6 +170,16 @@ int VirtualTerminal::backgroundAt(int row, int column) const {
     return pcColor(&cell.bg, true);
 }
 
+long VirtualTerminal::rgbAt(int row, int column, bool background) const {
+    const VTermScreenCell cell = cellOf(screen_, row, column);
+    VTermColor color = background ? cell.bg : cell.fg;
+    if (background ? VTERM_COLOR_IS_DEFAULT_BG(&color) : VTERM_COLOR_IS_DEFAULT_FG(&color)) {
+        return -1;
+    }
+    vterm_screen_convert_color_to_rgb(screen_, &color);
+    return (long{color.rgb.red} << 16) | (long{color.rgb.green} << 8) | long{color.rgb.blue};
+}
+
 bool VirtualTerminal::underlineAt(int row, int column) const {
     return cellOf(screen_, row, column).attrs.underline != 0;
 }

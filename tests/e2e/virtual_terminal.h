@@ -37,6 +37,9 @@ public:
     // The PC colour index nearest to the cell's colour; -1 for the terminal's default colour.
     int foregroundAt(int row, int column) const;
     int backgroundAt(int row, int column) const;
+    // The colour as the terminal shows it, 0xRRGGBB; -1 for the terminal's default colour. Two
+    // cells can differ here and still be nearest the same PC colour.
+    long rgbAt(int row, int column, bool background) const;
     bool underlineAt(int row, int column) const;
     bool reverseAt(int row, int column) const;
 

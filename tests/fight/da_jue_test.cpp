@@ -47,11 +47,20 @@ struct DaJueCase {
 // Player 1's beam runs from c1 + 6 to column 35 and waits more when c2 >= 25; player 2's
 // runs from c2 - 2 to column 1 and waits more when c1 <= 10. Both hit at any distance.
 const DaJueCase daJueCases[] = {
-    {Player::One, 5, 30, 25, true, {11, 35}}, {Player::One, 5, 24, 25, false, {11, 35}},
-    {Player::One, 5, 25, 25, true, {11, 35}}, {Player::One, 4, 7, 26, false, {10, 35}},
-    {Player::One, 29, 36, 1, true, {35, 35}}, {Player::One, 30, 36, 0, true, {0, 0}},
-    {Player::Two, 5, 30, 28, true, {1, 28}},  {Player::Two, 11, 30, 28, false, {1, 28}},
-    {Player::Two, 10, 36, 34, true, {1, 34}}, {Player::Two, 20, 23, 21, false, {1, 21}},
+    {Player::One, 5, 30, 25, true, {11, 35}},
+    {Player::One, 5, 24, 25, false, {11, 35}},
+    {Player::One, 5, 25, 25, true, {11, 35}},
+    {Player::One, 4, 7, 26, false, {10, 35}},
+    {Player::One, 29, 36, 1, true, {35, 35}},
+    {Player::One, 30, 36, 0, true, {0, 0}},
+    {Player::Two, 5, 30, 28, true, {1, 28}},
+    {Player::Two, 11, 30, 28, false, {1, 28}},
+    {Player::Two, 10, 36, 34, true, {1, 34}},
+    {Player::Two, 20, 23, 21, false, {1, 21}},
+    // A loaded column so far left that 30 - c1 wraps below 1 in 16 bits: no step at all.
+    {Player::One, -32739, 30, 0, true, {0, 0}},
+    {Player::One, -32738, 24, 0, false, {0, 0}},
+    {Player::One, -32768, 30, 0, true, {0, 0}},
 };
 
 TEST(DaJue, BeamStepsWaitsAndTheAlwaysHittingSettlement) {
@@ -74,6 +83,18 @@ TEST(DaJue, BeamStepsWaitsAndTheAlwaysHittingSettlement) {
         EXPECT_EQ(self.hp, 310);
         EXPECT_EQ(other.hp, 250);
         EXPECT_EQ(other.ep, 100);
+    }
+}
+
+// One column short of the wrap, the loop runs and its first step falls off the screen.
+TEST(DaJue, Player1BeamLeftOfTheScreenIsIllegal) {
+    BoutGame t;
+    setUpBout(t, -32737, 30);
+    try {
+        player1DaJue(t.game);
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.errorCode, 5);
     }
 }
 

@@ -33,7 +33,11 @@ TEST(ProgramOptions, CommandLines) {
         {{"--record="}, UsageError, "", "zarnkevot: empty file name for '--record'"},
         {{"--record", ""}, UsageError, "", "zarnkevot: empty file name for '--record'"},
         {{"--colour"}, UsageError, "", "zarnkevot: unknown option '--colour'"},
-        {{"-h"}, UsageError, "", "zarnkevot: unknown option '-h'"},
+        {{"-h"}, Help, "", ""},
+        {{"-V"}, Version, "", ""},
+        {{"-V", "-h"}, Help, "", ""},
+        {{"-v"}, UsageError, "", "zarnkevot: unknown option '-v'"},
+        {{"-hV"}, UsageError, "", "zarnkevot: unknown option '-hV'"},
         {{"--recordx"}, UsageError, "", "zarnkevot: unknown option '--recordx'"},
         {{"SAVE1"}, UsageError, "", "zarnkevot: unexpected argument 'SAVE1'"},
         // A mistake anywhere is reported, even after --help.

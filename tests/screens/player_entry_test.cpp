@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "screens/player_entry.h"
+#include "support/recording_platform.h"
 #include "support/screen_dump.h"
 #include "support/screen_fixture.h"
 
@@ -80,6 +84,29 @@ TEST(PlayerEntry, SecondPassAfterNReplacesEmptyNamesByASpace) {
     EXPECT_EQ(t.game.match.kills, 0);
     EXPECT_EQ(t.game.match.fighters[0].name, " ");
     EXPECT_EQ(t.game.match.fighters[1].name, " ");
+}
+
+// The longest lines the editor takes wrap and scroll the entry across all 40 columns and down
+// to row 24, which is what the screen asks a terminal for (and the platform checks every
+// frame against it).
+TEST(PlayerEntry, LongestNamesFillTheScreensReach) {
+    GameOn<RecordingPlatform> t;
+    const std::string longest(255, 'W');
+    t.platform.press(longest + "\r" + longest + "\r" + longest + "\r");
+    EXPECT_EQ(runPlayerEntry(t.game), Next::Bout);
+    int lastRow = 0;
+    int lastColumn = 0;
+    for (const PresentedImage& image : t.platform.shown) {
+        for (int i = 0; i < image.width * image.height; ++i) {
+            const Cell& cell = image.cells[static_cast<std::size_t>(i)];
+            if (!cell.blank && cell.ch != ' ') {
+                lastRow = std::max(lastRow, i / image.width + 1);
+                lastColumn = std::max(lastColumn, i % image.width + 1);
+            }
+        }
+    }
+    EXPECT_EQ(lastColumn, 40);
+    EXPECT_EQ(lastRow, 24);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/scripted_platform.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "console/errors.h"
@@ -82,8 +84,33 @@ bool ScriptedPlatform::supportsMode(ScreenMode mode) {
     return std::find(refused_.begin(), refused_.end(), mode) == refused_.end();
 }
 
+namespace {
+
+// A screen that says how far it reaches never shows a character beyond: else a terminal
+// that holds the reach would cut it off.
+void expectWithinReach(const DisplayImage& image) {
+    if (image.cells == nullptr || image.reach == ScreenReach{}) {
+        return;
+    }
+    for (int r = 0; r < image.height; ++r) {
+        for (int c = 0; c < image.width; ++c) {
+            const Cell& cell = (*image.cells)[static_cast<std::size_t>(r * image.width + c)];
+            if (!cell.blank && cell.ch != ' ' &&
+                (r >= image.reach.rows || c >= image.reach.columns)) {
+                ADD_FAILURE() << "character " << int{cell.ch} << " at row " << r + 1 << ", column "
+                              << c + 1 << " beyond the screen's reach of " << image.reach.columns
+                              << " x " << image.reach.rows;
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void ScriptedPlatform::present(const DisplayImage& image) {
     ++presents_;
+    expectWithinReach(image);
     PresentedImage copy;
     copy.mode = image.mode;
     copy.width = image.width;

@@ -9,7 +9,8 @@ namespace zk {
 namespace {
 
 // Events as a line of words: a character key as itself (or #code), a scan code key as
-// [scan], a key-down alone as "down", protocol answers as "kitty=N" and "da".
+// [scan], a key-down alone as "down", protocol answers as "kitty=N" and "da", a focus-in as
+// "focus".
 std::string describe(const std::vector<InputEvent>& events) {
     std::string out;
     for (const InputEvent& e : events) {
@@ -34,6 +35,9 @@ std::string describe(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Kind::DeviceAttributes:
                 out += "da";
+                break;
+            case InputEvent::Kind::FocusIn:
+                out += "focus";
                 break;
         }
     }
@@ -120,6 +124,8 @@ TEST(KeyDecoder, LegacySequencesAndCharacters) {
         {"overlong utf8 is no character", {{"\xe0\x80\x80\xc1\x81\xe0\x81\x81y"}}, "y"},
         {"latin-1 bytes when not utf8", {{"\xe9\xc0"}}, "#130 down", false},
         {"protocol answers", {{"\x1b[?11u\x1b[?62;22c"}}, "kitty=11 da"},
+        // Focus out asks for nothing; Alt+[ then I is still a key after a focus report.
+        {"focus in and out", {{"\x1b[I\x1b[Oa\x1b[I"}}, "focus a focus"},
     };
     for (const DecodeCase& c : cases) {
         EXPECT_EQ(run(c), c.expected) << c.name;

@@ -69,6 +69,10 @@ void csiKey(std::string_view params, char final, std::vector<InputEvent>& out) {
     if (p.prefix != 0) {
         return;
     }
+    if (final == 'I' && params.empty()) {  // focus in; focus out (CSI O) asks for nothing
+        out.push_back({InputEvent::Kind::FocusIn, Key{}, 0});
+        return;
+    }
     const int mods = p.get(1, 0, 1) - 1;
     const int type = p.get(1, 1, kittyPress);
     if (type == kittyRelease) {

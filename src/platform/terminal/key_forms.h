@@ -21,13 +21,6 @@ inline constexpr int ctrlBit = 4;
 inline constexpr int capsLockBit = 64;
 inline constexpr int numLockBit = 128;
 
-inline InputEvent keyEvent(uint8_t code, uint8_t scanCode = 0) {
-    return {InputEvent::Kind::Key, Key{code, scanCode}, 0};
-}
-inline InputEvent keyDownEvent() {
-    return {InputEvent::Kind::KeyDown, Key{}, 0};
-}
-
 // mods is the bit set (terminal modifier parameter minus 1); fkey 0..11 for F1..F12.
 InputEvent namedKey(Named key, int mods, int fkey = 0);
 // Alt with a character: letters, digits, '-' and '=' have scan codes; any other still went

@@ -76,6 +76,9 @@ bool KeyReader::take(const InputEvent& event) {
         case InputEvent::Kind::DeviceAttributes:
             attributesSeen_.store(true, std::memory_order_release);
             break;
+        case InputEvent::Kind::FocusIn:
+            focusIn_.store(true, std::memory_order_release);
+            break;
     }
     return true;
 }

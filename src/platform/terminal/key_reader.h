@@ -35,6 +35,10 @@ public:
     int kittyFlags() const { return kittyFlags_.load(std::memory_order_acquire); }  // -1 none
     bool deviceAttributesSeen() const { return attributesSeen_.load(std::memory_order_acquire); }
 
+    // Whether the terminal took the focus since the last take; focusGained only looks.
+    bool focusGained() const { return focusIn_.load(std::memory_order_acquire); }
+    bool takeFocusGained() { return focusIn_.exchange(false, std::memory_order_acq_rel); }
+
 private:
     // What one wake-up of the reader thread ended with.
     enum class Turn : uint8_t { GoOn, Stopped, InputEnded };
@@ -58,6 +62,7 @@ private:
     std::atomic<bool> closed_{false};
     std::atomic<int> kittyFlags_{-1};
     std::atomic<bool> attributesSeen_{false};
+    std::atomic<bool> focusIn_{false};
     std::mutex mutex_;
     std::condition_variable woken_;
     std::thread thread_;

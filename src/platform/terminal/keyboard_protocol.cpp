@@ -1,20 +1,19 @@
 #include "platform/terminal/keyboard_protocol.h"
 
 #include <chrono>
-#include <string_view>
+
+#include "platform/terminal/escape_sequences.h"
 
 namespace zk {
 
 namespace {
 
-// The protocol's query, then the primary device attributes request every terminal answers.
-constexpr std::string_view protocolQuery = "\x1b[?u\x1b[c";
 constexpr auto queryTimeout = std::chrono::milliseconds(200);
 
 }  // namespace
 
 void negotiateKeyboardProtocol(PreparedTerminal& terminal, KeyReader& reader) {
-    writeAll(terminal, protocolQuery);
+    writeAll(terminal, keyboardProtocolQuery);
     reader.waitUntil(
         [&] {
             return reader.kittyFlags() >= 0 || reader.deviceAttributesSeen() ||

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/cell_look.h"
+#include "console/platform.h"
 #include "platform/terminal/terminal_colors.h"
 
 namespace zk {
@@ -45,5 +46,13 @@ struct ShownScreen {
     Pen pen;
     Cursor cursor;
 };
+
+// Whether the terminal or the image has another size than the picture was drawn for.
+bool sizeChanged(const ShownScreen& shown, const DisplayImage& image, int columns, int rows);
+// Notes the sizes the picture is now drawn for.
+void recordSize(ShownScreen& shown, const DisplayImage& image, int columns, int rows);
+// What a just-cleared terminal shows: cellCount cells that no cell of the grid looks like (in
+// colour, the terminal's own colours), the pen and the cursor unknown, no notice.
+void forgetCells(ShownScreen& shown, std::size_t cellCount, bool colour);
 
 }  // namespace zk

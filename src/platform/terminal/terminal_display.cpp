@@ -107,7 +107,7 @@ void TerminalDisplay::writeFrame() {
     }
     const std::string bytes = renderFrame(shown_, last_, columns_, rows_, traits_);
     if (!bytes.empty()) {
-        writeAll(terminal_, bytes);
+        writeUpdate(terminal_, bytes);
     }
 }
 

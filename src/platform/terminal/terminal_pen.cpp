@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/terminal/escape_sequences.h"
+
 namespace zk {
 
 namespace {
@@ -53,15 +55,15 @@ bool plainBlank(const CellLook& look) {
 }
 
 std::string penChange(Pen& pen, const CellLook& want, ColorDepth depth) {
-    Sgr sgr;
-    changeAttributes(sgr, pen, want);
+    Sgr change;
+    changeAttributes(change, pen, want);
     if (depth != ColorDepth::None) {
         if (want.ch != ' ' || want.underline) {
-            changeColor(sgr, pen.fg, want.fg, false, depth);
+            changeColor(change, pen.fg, want.fg, false, depth);
         }
-        changeColor(sgr, pen.bg, want.bg, true, depth);
+        changeColor(change, pen.bg, want.bg, true, depth);
     }
-    return sgr.params.empty() ? std::string() : "\x1b[" + sgr.params + 'm';
+    return change.params.empty() ? std::string() : sgr(change.params);
 }
 
 }  // namespace zk

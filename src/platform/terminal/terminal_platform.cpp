@@ -60,6 +60,7 @@ public:
 
     void present(const DisplayImage& image) override {
         pushKeyboardProtocolIfAnswered(prepared_, *reader_);
+        repaintOnFocus();
         display_.present(image);
     }
 
@@ -76,6 +77,7 @@ public:
     void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override {
         for (;;) {
             pushKeyboardProtocolIfAnswered(prepared_, *reader_);
+            repaintOnFocus();
             display_.serviceRequests();
             if (queue_.keyDowns() != seenKeyDowns) {
                 return;
@@ -91,7 +93,7 @@ public:
                 [&] {
                     return queue_.keyDowns() != seenKeyDowns || reader_->inputClosed() ||
                            prepared_.resized.load() || prepared_.repaint.load() ||
-                           keyboardProtocolAnswered(prepared_, *reader_);
+                           reader_->focusGained() || keyboardProtocolAnswered(prepared_, *reader_);
                 },
                 wakeTime(now, deadlineTick));
         }
@@ -118,6 +120,14 @@ public:
     void sleepUntil(uint64_t deadlineNanos) override { sleepUntilNanos(deadlineNanos); }
 
 private:
+    // A terminal that takes the focus may have drawn the screen on its own meanwhile: a
+    // tmux client attaching draws what it holds before it knows the new terminal's colours.
+    void repaintOnFocus() {
+        if (reader_->takeFocusGained()) {
+            prepared_.repaint.store(true);
+        }
+    }
+
     // Wake at the first millisecond of the deadline tick.
     static std::chrono::steady_clock::time_point wakeTime(uint64_t now, uint64_t deadlineTick) {
         if (deadlineTick == noDeadline) {

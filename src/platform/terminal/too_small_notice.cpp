@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/cell_look.h"
+#include "platform/terminal/escape_sequences.h"
+#include "platform/terminal/grid_placement.h"
+#include "platform/terminal/terminal_pen.h"
+
 namespace zk {
 
 namespace {
@@ -46,6 +51,39 @@ std::vector<std::string> wrapped(std::string_view text, int columns) {
     return lines;
 }
 
+// The extent of the non-blank cells: the columns and rows the grid needs to show them.
+GridOrigin usedExtent(const DisplayImage& image, bool colour) {
+    GridOrigin used;
+    for (int r = 0; r < image.height; ++r) {
+        for (int c = 0; c < image.width; ++c) {
+            const CellLook look = cellLook(image, r, c, colour);
+            if (!plainBlank(look) || (colour && look.bg != image.background)) {
+                used.row = std::max(used.row, r + 1);
+                used.column = std::max(used.column, c + 1);
+            }
+        }
+    }
+    return used;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        joined += (i == 0 ? "" : "\n") + lines[i];
+    }
+    return joined;
+}
+
+std::string noticeBytes(const std::vector<std::string>& lines) {
+    std::string out(sgrReset);
+    out += eraseDisplay;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += cursorTo(static_cast<int>(i) + 1, 1);
+        out += lines[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> tooSmallNotice(int columns, int rows, int terminalColumns,
@@ -71,6 +109,31 @@ std::vector<std::string> tooSmallNotice(int columns, int rows, int terminalColum
         line.erase(line.find_last_not_of(' ') + 1);
     }
     return lines;
+}
+
+std::optional<std::string> noticeFrame(ShownScreen& shown, const DisplayImage& image, int columns,
+                                       int rows, bool colour, bool resized) {
+    // A terminal that holds the whole grid cuts nothing, so the scan is spared on every frame.
+    if (rows >= image.height && columns >= image.width) {
+        return std::nullopt;
+    }
+    // One size for what the page shows or the screen can reach, whichever side of the
+    // terminal is short.
+    GridOrigin used = usedExtent(image, colour);
+    used.row = std::max<int>(used.row, image.reach.rows);
+    used.column = std::max<int>(used.column, image.reach.columns);
+    if (used.row <= rows && used.column <= columns) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> lines = tooSmallNotice(used.column, used.row, columns, rows);
+    std::string notice = joinedLines(lines);
+    if (!resized && shown.notice == notice) {
+        return std::string();
+    }
+    shown = ShownScreen{};
+    recordSize(shown, image, columns, rows);
+    shown.notice = std::move(notice);
+    return synchronized(noticeBytes(lines));
 }
 
 }  // namespace zk

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/session_recorder.h"
 
 namespace zk {
@@ -21,7 +22,16 @@ termios rawModes(const termios& saved) {
     return raw;
 }
 
-void writeAll(const PreparedTerminal& t, std::string_view bytes) {
+namespace {
+
+// Writes all of bytes; when updateOpen is given, it holds whether the update that the bytes
+// begin and end is open: from before the first write, which may be cut short anywhere, to the
+// last byte.
+void writeAll(const PreparedTerminal& t, std::string_view bytes, std::atomic<bool>* updateOpen) {
+    const std::size_t total = bytes.size();
+    if (updateOpen != nullptr) {
+        updateOpen->store(true);
+    }
     while (!bytes.empty()) {
         const ssize_t n = write(t.outFd, bytes.data(), bytes.size());
         if (n < 0) {
@@ -34,7 +44,21 @@ void writeAll(const PreparedTerminal& t, std::string_view bytes) {
             t.recorder->record(bytes.substr(0, static_cast<std::size_t>(n)));
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (updateOpen != nullptr) {
+            const std::size_t written = total - bytes.size();
+            updateOpen->store(written >= synchronizedUpdateBegin.size() && !bytes.empty());
+        }
     }
+}
+
+}  // namespace
+
+void writeAll(const PreparedTerminal& t, std::string_view bytes) {
+    writeAll(t, bytes, nullptr);
+}
+
+void writeUpdate(PreparedTerminal& t, std::string_view frame) {
+    writeAll(t, frame, &t.updateOpen);
 }
 
 void take(PreparedTerminal& t) {
@@ -52,6 +76,9 @@ void release(PreparedTerminal& t) {
 void giveBack(PreparedTerminal& t) {
     if (t.kittyPushed.load()) {
         writeAll(t, keyboardProtocolPop);
+    }
+    if (t.updateOpen.exchange(false)) {
+        writeAll(t, synchronizedUpdateEnd);
     }
     writeAll(t, restoreSequence);
     tcsetattr(t.inFd, TCSAFLUSH, &t.saved);

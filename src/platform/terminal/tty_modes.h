@@ -12,16 +12,6 @@ namespace zk {
 
 class SessionRecorder;
 
-// Entering: the alternate screen, the cursor hidden, numeric keypad mode. Leaving undoes it
-// all, a synchronized update left open by an interrupted frame included.
-inline constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b>";
-inline constexpr std::string_view restoreSequence = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
-// The keyboard protocol's flags, pushed after entering and popped before leaving: disambiguate,
-// event types, all keys as escapes, and the typed text (so that Shift+digit and other layouts
-// type what their key caps say).
-inline constexpr std::string_view keyboardProtocolPush = "\x1b[>27u";
-inline constexpr std::string_view keyboardProtocolPop = "\x1b[<1u";
-
 enum TerminalState : int { Released = 0, Taken = 1, Stopped = 2 };
 
 // Everything a signal handler may touch: fixed while the platform lives, or atomic.
@@ -33,6 +23,7 @@ struct PreparedTerminal {
     int wakeWrite = -1;  // a byte here wakes the game's thread
     std::atomic<int> state{Released};
     std::atomic<bool> kittyPushed{false};
+    std::atomic<bool> updateOpen{false};  // a frame's synchronized update is on its way out
     std::atomic<bool> resized{false};
     std::atomic<bool> repaint{false};
     SessionRecorder* recorder = nullptr;  // sees every write to the terminal, when recording
@@ -44,6 +35,9 @@ termios rawModes(const termios& saved);
 // Writes all of bytes to the terminal, going on after interruptions; stops quietly once the
 // terminal is gone.
 void writeAll(const PreparedTerminal& t, std::string_view bytes);
+// Writes a frame that begins and ends a synchronized update, noting the update open while its
+// beginning may be out and its end is not, so that giving the terminal back ends it then only.
+void writeUpdate(PreparedTerminal& t, std::string_view frame);
 
 // Takes the terminal: raw modes and the entering bytes.
 void take(PreparedTerminal& t);

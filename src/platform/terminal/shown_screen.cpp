@@ -1,0 +1,24 @@
+#include "platform/terminal/shown_screen.h"
+
+namespace zk {
+
+bool sizeChanged(const ShownScreen& shown, const DisplayImage& image, int columns, int rows) {
+    return shown.columns != columns || shown.rows != rows || shown.width != image.width ||
+           shown.height != image.height;
+}
+
+void recordSize(ShownScreen& shown, const DisplayImage& image, int columns, int rows) {
+    shown.columns = columns;
+    shown.rows = rows;
+    shown.width = image.width;
+    shown.height = image.height;
+}
+
+void forgetCells(ShownScreen& shown, std::size_t cellCount, bool colour) {
+    shown.pen = Pen{-1, -1, 0};
+    shown.cursor = {};
+    shown.cells.assign(cellCount, colour ? CellLook{' ', 255, 255, false, false} : CellLook{});
+    shown.notice.clear();
+}
+
+}  // namespace zk
