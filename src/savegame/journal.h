@@ -22,8 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include "savegame/file_layer.h"
-
 namespace zk {
 
 inline constexpr int journalMostPieces = 9;
@@ -51,26 +49,5 @@ std::optional<Journal> decodeJournal(std::string_view bytes, int recordLength);
 
 // The journal's path beside the file's.
 std::string journalPathOf(const std::string& path);
-
-// Opens the journal and takes its exclusive lock, which is also the lock of a name that has
-// no file yet. -1 with errno on failure: ENOENT when there is none and create is false,
-// EWOULDBLOCK when another process holds it, EACCES when it is no plain file.
-int acquireJournal(FileLayer& files, const std::string& journalPath, bool create);
-
-// Brings the file to what a journal found beside it says, or drops a torn one; either way
-// the journal is left empty (create: kept, still locked) or removed and closed.
-// Raises RuntimeError when the file cannot be written; the journal then stays for next time.
-void recoverJournal(FileLayer& files, int& journalFd, const std::string& journalPath,
-                    const std::string& path, int recordLength, bool keep);
-
-// Writes the pieces into the file in place and flushes it; false on the first failure.
-bool writePieces(FileLayer& files, int fd, const std::vector<JournalPiece>& pieces);
-
-// Opens the file a journal writes into: the one there (through a symlink too), or a new one
-// when the journal makes it; never a file at the end of a dangling symlink.
-int openJournalTarget(FileLayer& files, const std::string& path, bool mayCreate);
-
-// Flushes the directory holding path. False when the system refuses.
-bool syncDirectoryOf(FileLayer& files, const std::string& path);
 
 }  // namespace zk

@@ -10,6 +10,8 @@
 
 #include "savegame/file_layer.h"
 #include "savegame/journal.h"
+#include "savegame/journal_file.h"
+#include "savegame/open_file.h"
 
 namespace zk {
 
@@ -21,23 +23,15 @@ namespace zk {
 // close() writes them through the journal, so a save that fails or is never closed leaves
 // the file as it was.
 struct RecordFile {
-    RecordFile() = default;
-    RecordFile(RecordFile&& other) noexcept;
-    RecordFile& operator=(RecordFile&& other) noexcept;
-    RecordFile(const RecordFile&) = delete;
-    RecordFile& operator=(const RecordFile&) = delete;
-    ~RecordFile();  // a save that was not closed is dropped with its journal
-
     FileLayer* files = nullptr;
     int recordLength = 128;
-    int fd = -1;         // the named file; -1 for a save under a new name
-    int journalFd = -1;  // a save's journal, locked
     std::string path;
-    std::string journalPath;
-    bool saving = false;
-    int journalError = 0;  // why no journal could be made: an overwrite is then written in place
-    bool writeFailed = false;          // a save with a value missing is never written
-    std::vector<JournalPiece> pieces;  // a save's values, in the order written
+    OpenFile file;                       // the named file; closed for a save under a new name
+    HeldJournal journal;                 // a save's journal, locked; its lock outlives the file's
+    bool saving = false;                 // a save, from its open to the end of its close
+    int noJournalBecause = 0;            // why no journal could be made: an overwrite goes in place
+    bool valueRefused = false;           // a save with a value missing is never written
+    std::vector<JournalPiece> gathered;  // a save's values, in the order written
 };
 
 // Both raise RuntimeError on failure; a missing file is created empty by openForReading and

@@ -1,12 +1,12 @@
 #include "screens/pause_menu.h"
 
 #include "console/console.h"
-#include "savegame/load_save_screens.h"
 #include "screens/help_screen.h"
+#include "screens/load_save_screens.h"
 
 namespace zk {
 
-PauseOutcome runPauseMenu(Game& game) {
+PauseOutcome runPauseMenu(Game& game, FileLayer& files) {
     Console& console = game.console;
     clearScreen(console);
     setColor(console, 1);
@@ -21,9 +21,9 @@ PauseOutcome runPauseMenu(Game& game) {
         return PauseOutcome::NewGame;
     }
     if (choice == "4") {
-        runLoadScreen(game);
+        runLoadScreen(game, files);
     } else if (choice == "5") {
-        runSaveScreen(game);
+        runSaveScreen(game, files);
     } else if (choice == "6") {
         showHelpScreen(game);
     } else if (choice == "7") {

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "fight/speed.h"
-#include "savegame/load_save_screens.h"
+#include "screens/load_save_screens.h"
 
 namespace zk {
 
@@ -65,7 +65,7 @@ void drawOutcome(Game& game) {
 
 }  // namespace
 
-Next runResultScreen(Game& game) {
+Next runResultScreen(Game& game, FileLayer& files) {
     Console& console = game.console;
     drawKnockOut(game);
     // Keys hammered in the last frames or during the picture must not choose from the menu.
@@ -82,7 +82,7 @@ Next runResultScreen(Game& game) {
             return Next::Bout;
         }
         if (choice == "3") {
-            runLoadScreen(game);
+            runLoadScreen(game, files);
         } else if (choice == "4") {
             return Next::ExitScreen;
         }

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "savegame/load_save_screens.h"
 #include "screens/help_screen.h"
+#include "screens/load_save_screens.h"
 
 namespace zk {
 
@@ -35,7 +35,7 @@ Next runTitleScreen(Game& game) {
     return Next::MainMenu;
 }
 
-Next runMainMenu(Game& game) {
+Next runMainMenu(Game& game, FileLayer& files) {
     Console& console = game.console;
     for (;;) {
         clearScreen(console);
@@ -48,7 +48,7 @@ Next runMainMenu(Game& game) {
         if (choice == "3") {
             showHelpScreen(game);
         } else if (choice == "2") {
-            runLoadScreen(game);
+            runLoadScreen(game, files);
         } else if (choice == "1") {
             return Next::PlayerEntry;
         }

@@ -15,8 +15,8 @@
 
 #include "console/errors.h"
 #include "savegame/file_layer.h"
-#include "savegame/load_save_screens.h"
 #include "savegame/record_file.h"
+#include "screens/load_save_screens.h"
 #include "support/faulty_files.h"
 #include "support/run_typed.h"
 #include "support/saved_game_directory.h"
@@ -430,7 +430,7 @@ TEST_F(SavedGameFiles, SystemFailuresLeaveTheOldSaveOrTheNewOne) {
         test::makeTree(c.before);
         test::FaultyFiles files{c.fault};
         TestGameInGameMode t;
-        t.game.files = &files;
+        t.files = &files;
         setFighters(t.game.match);
         const int descriptors = test::openDescriptorCount();
 

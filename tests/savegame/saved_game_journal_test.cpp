@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "savegame/journal.h"
-#include "savegame/load_save_screens.h"
+#include "screens/load_save_screens.h"
 #include "support/faulty_files.h"
 #include "support/run_typed.h"
 #include "support/saved_game_directory.h"
@@ -111,7 +111,7 @@ TEST_F(SavedGameJournal, JournalLeftBesideASaveIsReplayedOrDropped) {
 void saveAnnAndBob(FileLayer* files, int expectedCode, const char* typed = "slot1") {
     TestGame t;
     setScreenMode(t.console, ScreenMode::GameMode);
-    t.game.files = files;
+    t.files = files;
     t.game.match.fighters[0] = Fighter{"ANN", 300, 0, 5, Action::None, 0};
     t.game.match.fighters[1] = Fighter{"BOB", -20, 150, 30, Action::None, 0};
     EXPECT_EQ(test::runTyped(t, runSaveScreen, typed), expectedCode);
