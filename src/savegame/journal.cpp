@@ -4,11 +4,13 @@ namespace zk {
 
 namespace {
 
-constexpr std::string_view magic = "ZKJOURNL";
-constexpr std::size_t headerSize = 12;
+constexpr std::string_view magic = "ZKJOURN2";
+constexpr std::size_t headerSize = 44;
 constexpr std::size_t pieceHeaderSize = 10;
 constexpr std::size_t checksumSize = 8;
 constexpr uint8_t createsFileFlag = 1;
+constexpr uint8_t throughLinkFlag = 2;
+
 uint64_t checksumOf(std::string_view bytes) {
     uint64_t hash = 14695981039346656037ull;
     for (const char c : bytes) {
@@ -42,9 +44,14 @@ bool isSavePiece(uint64_t offset, uint64_t length, int recordLength) {
 
 std::string encodeJournal(const Journal& journal) {
     std::string out{magic};
-    out += static_cast<char>(journal.createsFile ? createsFileFlag : 0);
+    out += static_cast<char>((journal.createsFile ? createsFileFlag : 0) |
+                             (journal.throughLink ? throughLinkFlag : 0));
     out += static_cast<char>(journal.pieces.size());
     putNumber(out, static_cast<uint64_t>(journal.recordLength), 2);
+    for (const FileIdentity& identity : {journal.file, journal.link}) {
+        putNumber(out, identity.device, 8);
+        putNumber(out, identity.inode, 8);
+    }
     for (const JournalPiece& piece : journal.pieces) {
         putNumber(out, static_cast<uint64_t>(piece.offset), 8);
         putNumber(out, piece.bytes.size(), 2);
@@ -64,11 +71,16 @@ std::optional<Journal> decodeJournal(std::string_view bytes, int recordLength) {
     }
     const auto flags = static_cast<uint8_t>(bytes[8]);
     const auto count = static_cast<uint8_t>(bytes[9]);
-    if ((flags & ~createsFileFlag) != 0 || count > journalMostPieces ||
+    if ((flags & ~(createsFileFlag | throughLinkFlag)) != 0 || count > journalMostPieces ||
         numberAt(bytes, 10, 2) != static_cast<uint64_t>(recordLength)) {
         return std::nullopt;
     }
-    Journal journal{(flags & createsFileFlag) != 0, recordLength, {}};
+    Journal journal;
+    journal.createsFile = (flags & createsFileFlag) != 0;
+    journal.recordLength = recordLength;
+    journal.file = {numberAt(bytes, 12, 8), numberAt(bytes, 20, 8)};
+    journal.throughLink = (flags & throughLinkFlag) != 0;
+    journal.link = {numberAt(bytes, 28, 8), numberAt(bytes, 36, 8)};
     std::size_t at = headerSize;
     for (int i = 0; i < count; ++i) {
         if (body - at < pieceHeaderSize) {

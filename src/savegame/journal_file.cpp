@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <optional>
@@ -18,9 +17,29 @@ namespace {
 constexpr int lockAttempts = 8;
 // Larger than any journal a save writes; a larger file is torn, and is not read.
 constexpr off_t largestJournal = 4096;
+// What a journal open says when the name holds something that is not the player's journal:
+// a symlink, a directory, a pipe or device, a file this user may not open.
+constexpr int notPlayersErrors[] = {ELOOP, EISDIR, EACCES, EPERM, ENXIO, ENODEV, ETXTBSY};
+// A whole journal whose file is no longer there under its name.
+constexpr int fileGone = ESTALE;
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+FileIdentity identityOf(const struct stat& status) {
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+bool isNotPlayersError(int error) {
+    for (const int refusal : notPlayersErrors) {
+        if (error == refusal) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Another user could have made, linked or still write anything else.
+bool isPlayersOwn(FileLayer& files, const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == files.userId() &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // The whole journal; a read error raises, a journal too large to be one is returned empty.
@@ -37,9 +56,40 @@ std::string readJournal(FileLayer& files, int fd, off_t size) {
     return bytes;
 }
 
-// Replays a whole journal into its file; a torn one was never acted on, so nothing is done.
+// The file the journal was made for, opened, when the name still leads to it: never through
+// a symlink the save did not go through. fileGone when the name leads elsewhere or nowhere.
+Opened openJournalTarget(FileLayer& files, const std::string& path, const Journal& journal) {
+    struct stat named {};
+    if (files.lstat(path, named) != 0) {
+        return {OpenFile{}, errno == ENOENT ? fileGone : errno};
+    }
+    const bool link = S_ISLNK(named.st_mode);
+    if (link != journal.throughLink || (link && identityOf(named) != journal.link)) {
+        return {OpenFile{}, fileGone};
+    }
+    Opened target = openFile(files, path, O_RDWR | O_NONBLOCK | (link ? 0 : O_NOFOLLOW));
+    if (target.error == ELOOP || target.error == ENOENT) {
+        return {OpenFile{}, fileGone};  // changed since the look
+    }
+    if (target.error != 0) {
+        return target;
+    }
+    struct stat status {};
+    if (files.fstat(target.file.fd(), status) != 0) {
+        return {OpenFile{}, errno};
+    }
+    if (!S_ISREG(status.st_mode) || identityOf(status) != journal.file) {
+        return {OpenFile{}, fileGone};
+    }
+    return target;
+}
+
+// Replays a whole journal into its file, when that file is still there.
 void replay(FileLayer& files, const Journal& journal, const std::string& path) {
-    Opened target = openJournalTarget(files, path, journal.createsFile);
+    Opened target = openJournalTarget(files, path, journal);
+    if (target.error == fileGone) {
+        return;  // nothing left to bring up to date: the journal is dropped
+    }
     if (target.error != 0) {
         raiseFileError(target.error, FileStep::Open);
     }
@@ -52,6 +102,27 @@ void replay(FileLayer& files, const Journal& journal, const std::string& path) {
     }
 }
 
+// A journal of that path opened, made here when create allows; or the error of the open
+// that failed, and whether the name was there.
+struct JournalOpen {
+    Opened opened;
+    bool made = false;
+    bool existed = true;
+};
+
+JournalOpen openJournal(FileLayer& files, const std::string& journalPath, bool create) {
+    const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK;
+    if (create) {
+        // Readable and writable by this user alone, or it could not be believed next time.
+        Opened opened = openFile(files, journalPath, flags | O_CREAT | O_EXCL, 0600);
+        if (opened.error != EEXIST) {
+            const bool made = opened.error == 0;
+            return {std::move(opened), made, made};
+        }
+    }
+    return {openFile(files, journalPath, flags), false, true};
+}
+
 }  // namespace
 
 HeldJournal::~HeldJournal() {
@@ -62,41 +133,36 @@ HeldJournal::~HeldJournal() {
 }
 
 JournalLookup acquireJournal(FileLayer& files, const std::string& journalPath, bool create) {
-    const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK;
     for (int attempt = 0; attempt < lockAttempts; ++attempt) {
         JournalLookup found;
         found.journal.files = &files;
         found.journal.path = journalPath;
-        // Made here, or found: only a journal made here may be removed when it is not locked.
-        Opened opened = create ? openFile(files, journalPath, flags | O_CREAT | O_EXCL, 0666)
-                               : Opened{OpenFile{}, ENOENT};
-        bool made = create && opened.error == 0;
-        if (!create || opened.error == EEXIST) {
-            made = false;
-            opened = openFile(files, journalPath, flags);
-        }
-        if (opened.error != 0) {
-            found.error = opened.error;
+        JournalOpen opening = openJournal(files, journalPath, create);
+        if (opening.opened.error != 0) {
+            found.notPlayers = opening.existed && isNotPlayersError(opening.opened.error);
+            found.error = found.notPlayers ? 0 : opening.opened.error;
             return found;
         }
-        found.journal.file = std::move(opened.file);
-        found.journal.removeWhenDropped = made;
+        found.journal.file = std::move(opening.opened.file);
+        // Only a journal made here may be removed while it holds nothing.
+        found.journal.removeWhenDropped = opening.made;
         const int fd = found.journal.file.fd();
         struct stat held {};
-        struct stat named {};
-        found.error = errorOf(files.flock(fd, LOCK_EX | LOCK_NB));
-        if (found.error == 0) {
-            found.error = errorOf(files.fstat(fd, held));
-        }
-        if (found.error != 0) {
-            return found;  // the journal made here goes with it
-        }
-        if (!S_ISREG(held.st_mode)) {
-            found.journal.file.close();
-            found.error = EACCES;
+        if (files.fstat(fd, held) != 0) {
+            found.error = errno;
             return found;
         }
-        if (files.lstat(journalPath, named) == 0 && sameFile(held, named)) {
+        if (!isPlayersOwn(files, held)) {
+            found.journal.file.close();
+            found.notPlayers = true;
+            return found;
+        }
+        if (const int error = errorOf(files.flock(fd, LOCK_EX | LOCK_NB))) {
+            found.error = error;
+            return found;  // the journal made here goes with it
+        }
+        struct stat named {};
+        if (files.lstat(journalPath, named) == 0 && identityOf(held) == identityOf(named)) {
             return found;
         }
         // Removed by its last holder before this lock: look again.
@@ -107,7 +173,7 @@ JournalLookup acquireJournal(FileLayer& files, const std::string& journalPath, b
             return found;
         }
     }
-    return {HeldJournal{}, EWOULDBLOCK};
+    return {HeldJournal{}, false, EWOULDBLOCK};
 }
 
 void recoverJournal(HeldJournal& journal, const std::string& path, int recordLength, bool keep) {
@@ -139,6 +205,18 @@ void recoverJournal(HeldJournal& journal, const std::string& path, int recordLen
     journal.file.close();
 }
 
+int identifyTarget(FileLayer& files, const std::string& path, int fd, Journal& journal) {
+    struct stat status {};
+    struct stat named {};
+    if (files.fstat(fd, status) != 0 || files.lstat(path, named) != 0) {
+        return errno;
+    }
+    journal.file = identityOf(status);
+    journal.throughLink = S_ISLNK(named.st_mode);
+    journal.link = journal.throughLink ? identityOf(named) : FileIdentity{};
+    return 0;
+}
+
 int writePieces(FileLayer& files, int fd, const std::vector<JournalPiece>& pieces) {
     for (const JournalPiece& piece : pieces) {
         if (const int error = writeAt(files, fd, piece.bytes, piece.offset); error != 0) {
@@ -147,25 +225,6 @@ int writePieces(FileLayer& files, int fd, const std::vector<JournalPiece>& piece
         files.reached(SaveStep::PieceWritten);
     }
     return errorOf(files.fsync(fd));
-}
-
-Opened openJournalTarget(FileLayer& files, const std::string& path, bool mayCreate) {
-    Opened target = openFile(files, path, O_RDWR | O_NONBLOCK);
-    if (target.error == ENOENT && mayCreate) {
-        // O_EXCL refuses a dangling symlink: its target is not the game's to create.
-        target = openFile(files, path, O_RDWR | O_CREAT | O_EXCL, 0666);
-        if (target.error == EEXIST) {
-            target.error = EACCES;
-        }
-    }
-    if (target.error != 0) {
-        return target;
-    }
-    struct stat status {};
-    if (files.fstat(target.file.fd(), status) != 0 || !S_ISREG(status.st_mode)) {
-        return {OpenFile{}, EACCES};
-    }
-    return target;
 }
 
 int syncDirectoryOf(FileLayer& files, const std::string& path) {

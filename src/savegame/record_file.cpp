@@ -34,10 +34,14 @@ std::string systemPath(std::string_view fileName) {
 // Lets go of everything the file holds; a save's journal goes too while it holds nothing
 // that stands. The save is over.
 void release(RecordFile& file) {
+    if (file.madeFile && file.journal.removeWhenDropped) {
+        file.files->unlink(file.path);  // made for a save that never stood
+    }
     { HeldJournal dropped = std::move(file.journal); }
     file.file.close();
     file.saving = false;
-    file.noJournalBecause = 0;
+    file.inPlace = false;
+    file.madeFile = false;
 }
 
 [[noreturn]] void failWith(RecordFile& file, int systemError, FileStep step) {
@@ -110,18 +114,46 @@ bool noRoom(int error) {
     return error == ENOSPC || error == EDQUOT;
 }
 
-// The values written straight in place, as when no journal fits on the disk.
+// Makes the file of a save under a new name, locked; never at the end of a symlink.
+void makeFile(RecordFile& file) {
+    Opened made = openFile(*file.files, file.path, O_RDWR | O_CREAT | O_EXCL, 0666);
+    if (made.error != 0) {
+        // The name is locked, so whatever made it meanwhile is another's: a conflict.
+        failWith(file, made.error == EEXIST ? EWOULDBLOCK : made.error, FileStep::Create);
+    }
+    file.file = std::move(made.file);
+    file.madeFile = true;
+    lockOrFail(file, LOCK_EX);
+}
+
+// The values written straight in place, as when no journal can be had; a file made for
+// them is flushed into its directory too.
 void writeInPlace(RecordFile& file) {
-    if (const int error = writePieces(*file.files, file.file.fd(), file.gathered)) {
+    if (!file.file.isOpen()) {
+        makeFile(file);
+    }
+    int error = writePieces(*file.files, file.file.fd(), file.gathered);
+    if (error == 0 && file.madeFile) {
+        error = syncDirectoryOf(*file.files, file.path);
+    }
+    if (error != 0) {
+        file.journal.removeWhenDropped = true;  // the made file goes with the failed save
         failWith(file, error, FileStep::Write);
     }
+    file.madeFile = false;
     release(file);
 }
 
 // The journal written and flushed: 0, or the error.
 int writeJournal(RecordFile& file) {
     FileLayer& files = *file.files;
-    const Journal journal{!file.file.isOpen(), file.recordLength, file.gathered};
+    Journal journal;
+    journal.createsFile = file.madeFile;
+    journal.recordLength = file.recordLength;
+    journal.pieces = file.gathered;
+    if (const int error = identifyTarget(files, file.path, file.file.fd(), journal)) {
+        return error;
+    }
     const int fd = file.journal.file.fd();
     if (const int error = writeAt(files, fd, encodeJournal(journal), 0)) {
         return error;
@@ -135,10 +167,7 @@ int writeJournal(RecordFile& file) {
 void applyCommitted(RecordFile& file) {
     FileLayer& files = *file.files;
     file.journal.removeWhenDropped = false;  // the journal now holds the save
-    if (!file.file.isOpen()) {
-        file.file = openJournalTarget(files, file.path, true).file;
-    }
-    if (!file.file.isOpen() || writePieces(files, file.file.fd(), file.gathered) != 0) {
+    if (writePieces(files, file.file.fd(), file.gathered) != 0) {
         release(file);
         return;
     }
@@ -155,13 +184,16 @@ void closeSave(RecordFile& file) {
         release(file);
         return;
     }
-    if (!file.journal.file.isOpen()) {
+    if (file.inPlace) {
         writeInPlace(file);
         return;
     }
+    if (!file.file.isOpen()) {
+        makeFile(file);  // made before the journal, which names it
+    }
     if (const int error = writeJournal(file)) {
         // A full disk does not stop an overwrite: it needs no new block.
-        if (noRoom(error) && file.file.isOpen()) {
+        if (noRoom(error) && !file.madeFile) {
             writeInPlace(file);
             return;
         }
@@ -182,7 +214,7 @@ RecordFile openForReading(FileLayer& files, std::string_view fileName, int recor
     if (found.error != 0 && found.error != ENOENT) {
         raiseFileError(found.error, FileStep::Open);
     }
-    if (found.error == 0) {
+    if (found.error == 0 && !found.notPlayers) {
         file.journal = std::move(found.journal);
         recoverJournal(file.journal, file.path, recordLength, false);
     }
@@ -208,7 +240,10 @@ RecordFile openForWriting(FileLayer& files, std::string_view fileName, int recor
     if (noRoom(found.error) || found.error == EACCES) {
         // No room for a journal, or a directory this user may not write: an overwrite is
         // still written in place, as it needs neither.
-        file.noJournalBecause = found.error;
+        file.inPlace = true;
+        file.journalRefused = found.error;
+    } else if (found.notPlayers) {
+        file.inPlace = true;  // not the player's journal: left alone, and no other can be made
     } else if (found.error != 0) {
         raiseFileError(found.error, FileStep::Create);
     } else {
@@ -228,8 +263,9 @@ RecordFile openForWriting(FileLayer& files, std::string_view fileName, int recor
         if (files.lstat(file.path, status) == 0) {
             failWith(file, EACCES, FileStep::Open);  // a dangling symlink
         }
-        if (file.noJournalBecause != 0) {
-            failWith(file, file.noJournalBecause, FileStep::Create);
+        if (file.journalRefused != 0) {
+            // What refused the journal refuses a new file beside it too.
+            failWith(file, file.journalRefused, FileStep::Create);
         }
         return file;
     }

@@ -17,21 +17,35 @@ namespace zk {
 
 // One open saved game, for one load or one save; closed on every path.
 //
-// Before either, a journal that an earlier save left beside the file is replayed or dropped.
-// A load holds a shared lock on the file. A save holds the journal's exclusive lock (the only
-// lock a name without a file can have) and the file's; its values are only gathered, and
-// close() writes them through the journal, so a save that fails or is never closed leaves
-// the file as it was.
+// Before either, a journal that an earlier save left beside the file is replayed or dropped
+// (one that is not the player's is left alone). A load holds a shared lock on the file. A
+// save holds the journal's exclusive lock (the only lock a name without a file can have) and
+// the file's; its values are only gathered, and close() writes them through the journal, so
+// a save that fails or is never closed leaves the file as it was (or no file).
+//
+// Without a journal (no room or no right to make one, or its name taken by something that is
+// not the player's journal) a save writes its values straight in place: over the file, or
+// into a new one made for a new name.
 struct RecordFile {
     FileLayer* files = nullptr;
     int recordLength = 128;
     std::string path;
-    OpenFile file;                       // the named file; closed for a save under a new name
-    HeldJournal journal;                 // a save's journal, locked; its lock outlives the file's
-    bool saving = false;                 // a save, from its open to the end of its close
-    int noJournalBecause = 0;            // why no journal could be made: an overwrite goes in place
-    bool valueRefused = false;           // a save with a value missing is never written
-    std::vector<JournalPiece> gathered;  // a save's values, in the order written
+    // The named file; for a save under a new name, made by close().
+    OpenFile file;
+    // A save's journal, locked; its lock outlives the file's.
+    HeldJournal journal;
+    // A save, from its open to the end of its close.
+    bool saving = false;
+    // A save without a journal: its values go straight into the file.
+    bool inPlace = false;
+    // Why no journal could be made (no room, no right), or 0.
+    int journalRefused = 0;
+    // The save made the file, which goes again while nothing stands.
+    bool madeFile = false;
+    // A save with a value missing is never written.
+    bool valueRefused = false;
+    // A save's values, in the order written.
+    std::vector<JournalPiece> gathered;
 };
 
 // Both raise RuntimeError on failure; a missing file is created empty by openForReading and

@@ -418,7 +418,9 @@ TEST_F(SavedGameFiles, SystemFailuresLeaveTheOldSaveOrTheNewOne) {
          0,
          &created},
         {"a load refused", runLoadScreen, existing, {"open", 2, EACCES}, 75},
-        {"a journal that may not be opened", runLoadScreen, existing, {"open", 1, EACCES}, 75},
+        // Not the player's journal: the load goes on as without one (and this file reads as
+        // no saved game).
+        {"a journal that may not be opened", runLoadScreen, existing, {"open", 1, EACCES}, 59},
         {"a load at the descriptor limit", runLoadScreen, existing, {"open", 1, EMFILE}, 67},
         {"a load on a read-only file system", runLoadScreen, none, {"open", 3, EROFS}, 75},
         {"a load locked elsewhere", runLoadScreen, existing, {"flock", 1, EWOULDBLOCK}, 70},
