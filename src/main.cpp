@@ -72,6 +72,19 @@ Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorde
     return outcome;
 }
 
+// A recording that could not hold the whole session, told once the terminal is back.
+void tellRecording(zk::SessionRecorder* recorder) {
+    if (recorder == nullptr) {
+        return;
+    }
+    if (const std::string why = recorder->finish(); !why.empty()) {
+        std::fprintf(
+            stderr,
+            "zarnkevot: the recording stopped early (%s); it ends at its last whole event\n",
+            why.c_str());
+    }
+}
+
 void tellOutcome(const Outcome& outcome) {
     if (outcome.end == zk::ProgramEnd::Break) {
         // The game's own "*Break*" vanished with the alternate screen; say it where it stays.
@@ -84,8 +97,9 @@ void tellOutcome(const Outcome& outcome) {
 
 }  // namespace
 
-// The game ends with status 0; a usage error, or a recording that cannot be created, with 2
-// before the terminal is touched.
+// The game ends with status 0; a usage error, or a recording that cannot be created (a pipe
+// nobody reads included), with 2 before the terminal is touched. A recording that stops early
+// changes no status.
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const zk::ProgramOptions options = zk::parseArguments(arguments);
@@ -98,5 +112,6 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<zk::TerminalPlatform> terminal;
     tellOutcome(play(terminal, recorder.get()));
+    tellRecording(recorder.get());
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,6 +38,9 @@ termios freshModes() {
 
 TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
     const ScratchDirectory dir("options");
+    const ScratchDirectory pipes("options-pipe");
+    const std::string fifo = (pipes.path() / "cast.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -52,6 +56,9 @@ TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
          2,
          "zarnkevot: cannot create 'no/such/dir/bout.cast': No such file or directory\r\n"},
         {{"--record", "."}, 2, "zarnkevot: cannot create '.': Is a directory\r\n"},
+        {{"--record", fifo},
+         2,
+         "zarnkevot: cannot record to '" + fifo + "': no program is reading it\r\n"},
     };
     const termios before = freshModes();
     for (const Case& c : cases) {
