@@ -261,7 +261,8 @@ RecordFile openForWriting(FileLayer& files, std::string_view fileName, int recor
     if (opened.error == ENOENT) {
         struct stat status {};
         if (files.lstat(file.path, status) == 0) {
-            failWith(file, EACCES, FileStep::Open);  // a dangling symlink
+            // A dangling symlink; or a file that was not there and now is, another's doing.
+            failWith(file, S_ISLNK(status.st_mode) ? EACCES : ENOENT, FileStep::Open);
         }
         if (file.journalRefused != 0) {
             // What refused the journal refuses a new file beside it too.
