@@ -59,6 +59,7 @@ public:
     // The calls of this run by name, numbered, up to the last one made.
     std::string trace() const { return trace_; }
     bool crashed() const { return crashed_; }
+    std::size_t openCount() const { return open_.size(); }
 
     int open(const std::string& path, int flags, mode_t mode) override;
     int close(int fd) override;
