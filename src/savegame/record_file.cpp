@@ -34,7 +34,7 @@ std::string systemPath(std::string_view fileName) {
 // Lets go of everything the file holds; a save's journal goes too while it holds nothing
 // that stands. The save is over.
 void release(RecordFile& file) {
-    if (file.madeFile && file.journal.removeWhenDropped) {
+    if (file.madeFile) {
         file.files->unlink(file.path);  // made for a save that never stood
     }
     { HeldJournal dropped = std::move(file.journal); }
@@ -137,10 +137,9 @@ void writeInPlace(RecordFile& file) {
         error = syncDirectoryOf(*file.files, file.path);
     }
     if (error != 0) {
-        file.journal.removeWhenDropped = true;  // the made file goes with the failed save
-        failWith(file, error, FileStep::Write);
+        failWith(file, error, FileStep::Write);  // a file made for it goes too
     }
-    file.madeFile = false;
+    file.madeFile = false;  // it stands
     release(file);
 }
 
@@ -167,6 +166,7 @@ int writeJournal(RecordFile& file) {
 void applyCommitted(RecordFile& file) {
     FileLayer& files = *file.files;
     file.journal.removeWhenDropped = false;  // the journal now holds the save
+    file.madeFile = false;                   // and the file it made
     if (writePieces(files, file.file.fd(), file.gathered) != 0) {
         release(file);
         return;

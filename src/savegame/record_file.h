@@ -40,7 +40,7 @@ struct RecordFile {
     bool inPlace = false;
     // Why no journal could be made (no room, no right), or 0.
     int journalRefused = 0;
-    // The save made the file, which goes again while nothing stands.
+    // The save made the file, which goes again unless the save stands.
     bool madeFile = false;
     // A save with a value missing is never written.
     bool valueRefused = false;
