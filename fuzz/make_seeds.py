@@ -108,9 +108,10 @@ def fnv1a64(data):
 
 
 def journal(pieces, creates_file=False, record_length=128, count=None):
-    """A save's journal: the pieces as (offset, bytes), the checksum over all before it."""
-    data = b"ZKJOURNL" + bytes([1 if creates_file else 0, len(pieces) if count is None else count])
-    data += struct.pack("<H", record_length)
+    """A save's journal: the pieces as (offset, bytes), the checksum over all before it. The
+    identities are left zero: the journal fuzz target stamps the ones its control bytes ask."""
+    data = b"ZKJOURN2" + bytes([1 if creates_file else 0, len(pieces) if count is None else count])
+    data += struct.pack("<H", record_length) + bytes(32)
     for offset, piece_bytes in pieces:
         data += struct.pack("<QH", offset, len(piece_bytes)) + piece_bytes
     return data + struct.pack("<Q", fnv1a64(data))
@@ -178,15 +179,27 @@ SEEDS = {
         "foreign": saved_game(ident=b"ZK2011FILF"),
         "empty": b"",
     },
+    # Two control bytes first: the journal's kind, owner, mode and links; whose identity it
+    # carries and whether the name is a symlink (see the target).
     "saved_game_journal_fuzz": {
-        "a_whole_save": journal(save_pieces(saved_game())),
-        "a_new_file": journal(save_pieces(saved_game()), creates_file=True),
-        "torn": journal(save_pieces(saved_game()))[:70],
-        "one_piece": journal([(1024, b"\x1e\x00")]),
-        "lying_offset": journal([(130, b"xx")]),
-        "lying_count": journal([(0, b"x")], count=9),
-        "oversized_piece": journal([(0, b"N" * 129)]),
-        "other_record_length": journal([(0, b"x")], record_length=64),
+        "a_whole_save": b"\0\0" + journal(save_pieces(saved_game())),
+        "a_new_file": b"\0\0" + journal(save_pieces(saved_game()), creates_file=True),
+        "through_its_link": b"\0\x0c" + journal(save_pieces(saved_game())),
+        "through_another_link": b"\0\x04" + journal(save_pieces(saved_game())),
+        "for_another_file": b"\0\1" + journal(save_pieces(saved_game())),
+        "its_file_gone": b"\0\3" + journal(save_pieces(saved_game())),
+        "another_users": b"\4\0" + journal(save_pieces(saved_game())),
+        "others_may_write": b"\x10\0" + journal(save_pieces(saved_game())),
+        "two_links": b"\x20\0" + journal(save_pieces(saved_game())),
+        "a_symlink": b"\3\0" + journal(save_pieces(saved_game())),
+        "a_directory": b"\1\0",
+        "a_pipe": b"\2\0" + journal(save_pieces(saved_game())),
+        "torn": b"\0\0" + journal(save_pieces(saved_game()))[:70],
+        "one_piece": b"\0\0" + journal([(1024, b"\x1e\x00")]),
+        "lying_offset": b"\0\0" + journal([(130, b"xx")]),
+        "lying_count": b"\0\0" + journal([(0, b"x")], count=9),
+        "oversized_piece": b"\0\0" + journal([(0, b"N" * 129)]),
+        "other_record_length": b"\0\0" + journal([(0, b"x")], record_length=64),
         "empty": b"",
     },
     "saved_file_bout_fuzz": {

@@ -150,7 +150,7 @@ int MemoryFiles::unlink(const std::string& path) {
 
 int MemoryFiles::listDirectory(const std::string&, std::vector<DirectoryEntry>& entries) {
     for (const auto& [name, bytes] : files) {
-        entries.push_back(DirectoryEntry{name, false});
+        entries.push_back(DirectoryEntry{name, false, true});
     }
     return 0;
 }

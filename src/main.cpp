@@ -82,6 +82,19 @@ Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorde
     return outcome;
 }
 
+// A recording that could not hold the whole session, told once the terminal is back.
+void tellRecording(zk::SessionRecorder* recorder) {
+    if (recorder == nullptr) {
+        return;
+    }
+    if (const std::string why = recorder->finish(); !why.empty()) {
+        std::fprintf(
+            stderr,
+            "zarnkevot: the recording stopped early (%s); it ends at its last whole event\n",
+            why.c_str());
+    }
+}
+
 void tellOutcome(const Outcome& outcome) {
     if (outcome.end == zk::ProgramEnd::Break) {
         // The game's own "*Break*" vanished with the alternate screen; say it where it stays.
@@ -94,8 +107,9 @@ void tellOutcome(const Outcome& outcome) {
 
 }  // namespace
 
-// The game ends with status 0; a usage error, or a recording that cannot be created, with 2
-// before the terminal is touched; with 1 when there is no terminal to play on.
+// The game ends with status 0; a usage error, or a recording that cannot be created (a pipe
+// nobody reads included), with 2 before the terminal is touched; with 1 when there is no
+// terminal to play on. A recording that stops early changes no status.
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const zk::ProgramOptions options = zk::parseArguments(arguments);
@@ -109,5 +123,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<zk::TerminalPlatform> terminal;
     const Outcome outcome = play(terminal, recorder.get(), options);
     tellOutcome(outcome);
+    tellRecording(recorder.get());
     return outcome.played ? 0 : 1;
 }

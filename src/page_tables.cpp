@@ -10,7 +10,7 @@
 
 #include "console/pc_screen.h"
 #include "platform/web/shared_layout.h"
-#include "savegame/load_save_screens.h"
+#include "savegame/record_file.h"
 #include "savegame/saved_game_name.h"
 
 namespace {

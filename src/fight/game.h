@@ -3,6 +3,9 @@
 // The one context object of a run: the console and the match, passed by reference to every
 // routine above the console.
 
+#include <functional>
+#include <utility>
+
 #include "console/console.h"
 #include "fight/match.h"
 
@@ -15,9 +18,6 @@ enum class PauseOutcome : uint8_t { Continue, NewGame, Exit, Stay };
 enum class BoutEnd : uint8_t { KnockOut, NewGame, Exit };
 
 struct Game;
-// Saved-game file access (savegame/), chosen once by runProgram. The fight never uses it; it
-// rides here because the pause menu, which reaches the save screen, is called with Game only.
-struct FileLayer;
 
 // Lets a test see every delay of a bout (the animations' pauses) without timing it.
 struct DelayObserver {
@@ -26,17 +26,19 @@ struct DelayObserver {
 };
 
 // The pause menu lives with the screens, above the fight engine, so the frame loop reaches
-// it through the context; whoever makes the Game (the screen loop, a test) must give one.
+// it through the context; whoever makes the Game (the screen loop, a test) must give one: a
+// routine, or an object holding what the menu needs beyond the Game (the screens' one holds
+// the file layer of its load and save screens).
 using PauseMenuRoutine = PauseOutcome(Game& game);
+using PauseMenu = std::function<PauseMenuRoutine>;
 
 struct Game {
-    Game(Console& gameConsole, PauseMenuRoutine& pauseMenu)
-        : console(gameConsole), runPauseMenu(pauseMenu) {}
+    Game(Console& gameConsole, PauseMenu pauseMenu)
+        : console(gameConsole), runPauseMenu(std::move(pauseMenu)) {}
 
     Console& console;
     Match match;
-    PauseMenuRoutine& runPauseMenu;
-    FileLayer* files = nullptr;
+    PauseMenu runPauseMenu;
     DelayObserver* delayObserver = nullptr;
 };
 

@@ -10,6 +10,10 @@
 
 namespace zk {
 
+uid_t FileLayer::userId() {
+    return ::geteuid();
+}
+
 int SystemFileLayer::open(const std::string& path, int flags, mode_t mode) {
     return ::open(path.c_str(), flags | O_CLOEXEC, mode);
 }
@@ -66,10 +70,11 @@ int SystemFileLayer::listDirectory(const std::string& path, std::vector<Director
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
             continue;
         }
+        // Followed: a link is what it leads to, and a dangling one is neither.
         struct stat status {};
-        const bool isDirectory =
-            ::fstatat(directoryFd, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
-        entries.push_back(DirectoryEntry{name, isDirectory});
+        const bool found = ::fstatat(directoryFd, name, &status, 0) == 0;
+        entries.push_back(DirectoryEntry{name, found && S_ISDIR(status.st_mode),
+                                         found && S_ISREG(status.st_mode)});
     }
     const int error = errno;
     ::closedir(directory);

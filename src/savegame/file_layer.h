@@ -27,6 +27,7 @@ enum class SaveStep : uint8_t {
 struct DirectoryEntry {
     std::string name;
     bool directory = false;  // a directory, or a link to one
+    bool regular = false;    // a regular file, or a link to one
 };
 
 // Each routine returns what the system call of the same name returns and sets errno on failure.
@@ -45,6 +46,9 @@ struct FileLayer {
     virtual int unlink(const std::string& path) = 0;
     // Every name in the directory but "." and ".."; 0, or -1 with errno.
     virtual int listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) = 0;
+
+    // The user whose files a journal must be to be believed.
+    virtual uid_t userId();
 
     // Called as a save passes each step; only tests do anything here.
     virtual void reached(SaveStep) {}

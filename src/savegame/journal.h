@@ -5,14 +5,18 @@
 // the save stands; replaying it again gives the same bytes.
 //
 // Its bytes, numbers little-endian:
-//   "ZKJOURNL"                     8 bytes
-//   flags                          1 byte: 1 when the save makes a new file
+//   "ZKJOURN2"                     8 bytes
+//   flags                          1 byte: 1 when the save made the file (a new name),
+//                                  2 when it went through a symlink of that name
 //   piece count                    1 byte, at most journalMostPieces
 //   record length                  2 bytes
+//   the file's device and inode    8 + 8 bytes
+//   the symlink's device and inode 8 + 8 bytes (zero without one)
 //   each piece: offset (8 bytes), length (2 bytes), that many bytes
 //   FNV-1a 64 of all bytes above   8 bytes
 // A journal whose size, checksum or pieces do not agree (a piece must start a record among
-// the first journalMostPieces and fit in it) is torn and is dropped unread.
+// the first journalMostPieces and fit in it) is torn and is dropped unread. The identities
+// say which file the journal was made for: it is replayed into that file only.
 
 #include <sys/types.h>
 
@@ -21,8 +25,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "savegame/file_layer.h"
 
 namespace zk {
 
@@ -35,10 +37,21 @@ struct JournalPiece {
     friend bool operator==(const JournalPiece&, const JournalPiece&) = default;
 };
 
+// Which file: a device and an inode number.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 struct Journal {
     bool createsFile = false;
     int recordLength = 128;
     std::vector<JournalPiece> pieces;
+    FileIdentity file;         // the file the pieces go into
+    bool throughLink = false;  // the name was a symlink to it when the save was made
+    FileIdentity link;         // that symlink
 
     friend bool operator==(const Journal&, const Journal&) = default;
 };
@@ -51,26 +64,5 @@ std::optional<Journal> decodeJournal(std::string_view bytes, int recordLength);
 
 // The journal's path beside the file's.
 std::string journalPathOf(const std::string& path);
-
-// Opens the journal and takes its exclusive lock, which is also the lock of a name that has
-// no file yet. -1 with errno on failure: ENOENT when there is none and create is false,
-// EWOULDBLOCK when another process holds it, EACCES when it is no plain file.
-int acquireJournal(FileLayer& files, const std::string& journalPath, bool create);
-
-// Brings the file to what a journal found beside it says, or drops a torn one; either way
-// the journal is left empty (create: kept, still locked) or removed and closed.
-// Raises RuntimeError when the file cannot be written; the journal then stays for next time.
-void recoverJournal(FileLayer& files, int& journalFd, const std::string& journalPath,
-                    const std::string& path, int recordLength, bool keep);
-
-// Writes the pieces into the file in place and flushes it; false on the first failure.
-bool writePieces(FileLayer& files, int fd, const std::vector<JournalPiece>& pieces);
-
-// Opens the file a journal writes into: the one there (through a symlink too), or a new one
-// when the journal makes it; never a file at the end of a dangling symlink.
-int openJournalTarget(FileLayer& files, const std::string& path, bool mayCreate);
-
-// Flushes the directory holding path. False when the system refuses.
-bool syncDirectoryOf(FileLayer& files, const std::string& path);
 
 }  // namespace zk

@@ -2,9 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
 #include <utility>
 
@@ -32,24 +31,17 @@ std::string systemPath(std::string_view fileName) {
     return path;
 }
 
-void closeQuietly(FileLayer& files, int& fd) {
-    if (fd >= 0) {
-        files.close(fd);
-        fd = -1;
-    }
-}
-
-// Releases everything the file holds. A save's journal goes too while it holds nothing that
-// stands; once the save has committed it stays until the save is written in place.
+// Lets go of everything the file holds; a save's journal goes too while it holds nothing
+// that stands. The save is over.
 void release(RecordFile& file) {
-    if (file.files == nullptr) {
-        return;
+    if (file.madeFile) {
+        file.files->unlink(file.path);  // made for a save that never stood
     }
-    if (file.journalFd >= 0 && file.saving && !file.journalPath.empty()) {
-        file.files->unlink(file.journalPath);
-    }
-    closeQuietly(*file.files, file.journalFd);
-    closeQuietly(*file.files, file.fd);
+    { HeldJournal dropped = std::move(file.journal); }
+    file.file.close();
+    file.saving = false;
+    file.inPlace = false;
+    file.madeFile = false;
 }
 
 [[noreturn]] void failWith(RecordFile& file, int systemError, FileStep step) {
@@ -64,41 +56,29 @@ off_t recordOffset(const RecordFile& file, int record) {
 // Reads count bytes at offset; the ones past the end of the file stay zero.
 std::string readBytes(RecordFile& file, off_t offset, std::size_t count) {
     std::string bytes(count, '\0');
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = file.files->pread(file.fd, bytes.data() + done, count - done,
-                                              offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            raiseFileError(errno, FileStep::Read);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
+    if (const int error = readAt(*file.files, file.file.fd(), bytes, offset).error; error != 0) {
+        raiseFileError(error, FileStep::Read);
     }
     return bytes;
 }
 
 void gather(RecordFile& file, int record, std::string bytes) {
     if (!bytes.empty()) {
-        file.pieces.push_back(JournalPiece{recordOffset(file, record), std::move(bytes)});
+        file.gathered.push_back(JournalPiece{recordOffset(file, record), std::move(bytes)});
     }
 }
 
 void lockOrFail(RecordFile& file, int operation) {
-    if (file.files->flock(file.fd, operation | LOCK_NB) != 0) {
-        failWith(file, errno, FileStep::Open);
+    if (const int error = errorOf(file.files->flock(file.file.fd(), operation | LOCK_NB))) {
+        failWith(file, error, FileStep::Open);
     }
 }
 
 // Anything but a plain file cannot be a saved game.
 void requirePlainFile(RecordFile& file) {
     struct stat status {};
-    if (file.files->fstat(file.fd, status) != 0) {
-        failWith(file, errno, FileStep::Open);
+    if (const int error = errorOf(file.files->fstat(file.file.fd(), status))) {
+        failWith(file, error, FileStep::Open);
     }
     if (!S_ISREG(status.st_mode)) {
         release(file);
@@ -111,70 +91,88 @@ RecordFile startFile(FileLayer& files, std::string_view fileName, int recordLeng
     file.files = &files;
     file.recordLength = recordLength;
     file.path = systemPath(fileName);
-    file.journalPath = journalPathOf(file.path);
     return file;
 }
 
 // Creates the empty file a load of a missing name leaves, never at the end of a symlink.
 void createForReading(RecordFile& file) {
-    file.fd = file.files->open(file.path, O_RDONLY | O_CREAT | O_EXCL, 0666);
-    if (file.fd >= 0) {
-        return;
+    Opened made = openFile(*file.files, file.path, O_RDONLY | O_CREAT | O_EXCL, 0666);
+    if (made.error != 0 && made.error != EEXIST) {
+        raiseFileError(made.error, FileStep::Create);
     }
-    if (errno != EEXIST) {
-        raiseFileError(errno, FileStep::Create);
+    if (made.error == EEXIST) {
+        // Made by another process meanwhile, or a dangling symlink.
+        made = openFile(*file.files, file.path, O_RDONLY | O_NONBLOCK);
+        if (made.error != 0) {
+            raiseFileError(made.error == ENOENT ? EACCES : made.error, FileStep::Open);
+        }
     }
-    // Made by another process meanwhile, or a dangling symlink.
-    file.fd = file.files->open(file.path, O_RDONLY | O_NONBLOCK, 0);
-    if (file.fd < 0) {
-        raiseFileError(errno == ENOENT ? EACCES : errno, FileStep::Open);
-    }
+    file.file = std::move(made.file);
 }
 
 bool noRoom(int error) {
     return error == ENOSPC || error == EDQUOT;
 }
 
-// The values written straight in place, as when no journal fits on the disk.
-void writeInPlace(RecordFile& file) {
-    if (!writePieces(*file.files, file.fd, file.pieces)) {
-        failWith(file, errno, FileStep::Write);
+// Makes the file of a save under a new name, locked; never at the end of a symlink.
+void makeFile(RecordFile& file) {
+    Opened made = openFile(*file.files, file.path, O_RDWR | O_CREAT | O_EXCL, 0666);
+    if (made.error != 0) {
+        // The name is locked, so whatever made it meanwhile is another's: a conflict.
+        failWith(file, made.error == EEXIST ? EWOULDBLOCK : made.error, FileStep::Create);
     }
+    file.file = std::move(made.file);
+    file.madeFile = true;
+    lockOrFail(file, LOCK_EX);
+}
+
+// The values written straight in place, as when no journal can be had; a file made for
+// them is flushed into its directory too.
+void writeInPlace(RecordFile& file) {
+    if (!file.file.isOpen()) {
+        makeFile(file);
+    }
+    int error = writePieces(*file.files, file.file.fd(), file.gathered);
+    if (error == 0 && file.madeFile) {
+        error = syncDirectoryOf(*file.files, file.path);
+    }
+    if (error != 0) {
+        failWith(file, error, FileStep::Write);  // a file made for it goes too
+    }
+    file.madeFile = false;  // it stands
     release(file);
 }
 
-// The journal written and flushed; false, with errno, when that failed.
-bool writeJournal(RecordFile& file) {
+// The journal written and flushed: 0, or the error.
+int writeJournal(RecordFile& file) {
     FileLayer& files = *file.files;
-    const std::string bytes = encodeJournal(Journal{file.fd < 0, file.recordLength, file.pieces});
-    ssize_t put = 0;
-    do {
-        put = files.pwrite(file.journalFd, bytes.data(), bytes.size(), 0);
-    } while (put < 0 && errno == EINTR);
-    if (put >= 0 && static_cast<std::size_t>(put) != bytes.size()) {
-        errno = ENOSPC;
+    Journal journal;
+    journal.createsFile = file.madeFile;
+    journal.recordLength = file.recordLength;
+    journal.pieces = file.gathered;
+    if (const int error = identifyTarget(files, file.path, file.file.fd(), journal)) {
+        return error;
     }
-    if (put < 0 || static_cast<std::size_t>(put) != bytes.size()) {
-        return false;
+    const int fd = file.journal.file.fd();
+    if (const int error = writeAt(files, fd, encodeJournal(journal), 0)) {
+        return error;
     }
     files.reached(SaveStep::JournalWritten);
-    return files.fsync(file.journalFd) == 0;
+    return errorOf(files.fsync(fd));
 }
 
 // After the commit point nothing fails the save: what is not done here the journal redoes
 // at the next use of the name.
 void applyCommitted(RecordFile& file) {
     FileLayer& files = *file.files;
-    file.saving = false;  // the journal now holds the save
-    if (file.fd < 0) {
-        file.fd = openJournalTarget(files, file.path, true);
-    }
-    if (file.fd < 0 || !writePieces(files, file.fd, file.pieces)) {
+    file.journal.removeWhenDropped = false;  // the journal now holds the save
+    file.madeFile = false;                   // and the file it made
+    if (writePieces(files, file.file.fd(), file.gathered) != 0) {
         release(file);
         return;
     }
     files.reached(SaveStep::FileFlushed);
-    if (files.unlink(file.journalPath) == 0) {
+    if (files.unlink(file.journal.path) == 0) {
         files.reached(SaveStep::JournalRemoved);
         syncDirectoryOf(files, file.path);
     }
@@ -182,24 +180,27 @@ void applyCommitted(RecordFile& file) {
 }
 
 void closeSave(RecordFile& file) {
-    if (file.writeFailed) {
+    if (file.valueRefused) {
         release(file);
         return;
     }
-    if (file.journalFd < 0) {
+    if (file.inPlace) {
         writeInPlace(file);
         return;
     }
-    if (!writeJournal(file)) {
+    if (!file.file.isOpen()) {
+        makeFile(file);  // made before the journal, which names it
+    }
+    if (const int error = writeJournal(file)) {
         // A full disk does not stop an overwrite: it needs no new block.
-        if (noRoom(errno) && file.fd >= 0) {
+        if (noRoom(error) && !file.madeFile) {
             writeInPlace(file);
             return;
         }
-        failWith(file, errno, FileStep::Write);
+        failWith(file, error, FileStep::Write);
     }
-    if (!syncDirectoryOf(*file.files, file.path)) {
-        failWith(file, errno, FileStep::Write);
+    if (const int error = syncDirectoryOf(*file.files, file.path)) {
+        failWith(file, error, FileStep::Write);
     }
     file.files->reached(SaveStep::Committed);
     applyCommitted(file);
@@ -207,55 +208,25 @@ void closeSave(RecordFile& file) {
 
 }  // namespace
 
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : files(std::exchange(other.files, nullptr)),
-      recordLength(other.recordLength),
-      fd(std::exchange(other.fd, -1)),
-      journalFd(std::exchange(other.journalFd, -1)),
-      path(std::move(other.path)),
-      journalPath(std::move(other.journalPath)),
-      saving(other.saving),
-      journalError(other.journalError),
-      writeFailed(other.writeFailed),
-      pieces(std::move(other.pieces)) {}
-
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-    if (this != &other) {
-        release(*this);
-        files = std::exchange(other.files, nullptr);
-        recordLength = other.recordLength;
-        fd = std::exchange(other.fd, -1);
-        journalFd = std::exchange(other.journalFd, -1);
-        path = std::move(other.path);
-        journalPath = std::move(other.journalPath);
-        saving = other.saving;
-        journalError = other.journalError;
-        writeFailed = other.writeFailed;
-        pieces = std::move(other.pieces);
-    }
-    return *this;
-}
-
-RecordFile::~RecordFile() {
-    release(*this);
-}
-
 RecordFile openForReading(FileLayer& files, std::string_view fileName, int recordLength) {
     RecordFile file = startFile(files, fileName, recordLength);
-    file.journalFd = acquireJournal(files, file.journalPath, false);
-    if (file.journalFd < 0 && errno != ENOENT) {
-        raiseFileError(errno, FileStep::Open);
+    JournalLookup found = acquireJournal(files, journalPathOf(file.path), false);
+    if (found.error != 0 && found.error != ENOENT) {
+        raiseFileError(found.error, FileStep::Open);
     }
-    if (file.journalFd >= 0) {
-        recoverJournal(files, file.journalFd, file.journalPath, file.path, recordLength, false);
+    if (found.error == 0 && !found.notPlayers) {
+        file.journal = std::move(found.journal);
+        recoverJournal(file.journal, file.path, recordLength, false);
     }
     // Without O_NONBLOCK a pipe of that name would hold the game until something writes to
     // it; with it, the open returns and the pipe is refused as no plain file.
-    file.fd = files.open(file.path, O_RDONLY | O_NONBLOCK, 0);
-    if (file.fd < 0 && errno == ENOENT) {
+    Opened opened = openFile(files, file.path, O_RDONLY | O_NONBLOCK);
+    if (opened.error == ENOENT) {
         createForReading(file);  // loading a name that does not exist leaves an empty file
-    } else if (file.fd < 0) {
-        raiseFileError(errno, FileStep::Open);
+    } else if (opened.error != 0) {
+        raiseFileError(opened.error, FileStep::Open);
+    } else {
+        file.file = std::move(opened.file);
     }
     lockOrFail(file, LOCK_SH);
     requirePlainFile(file);
@@ -264,34 +235,42 @@ RecordFile openForReading(FileLayer& files, std::string_view fileName, int recor
 
 RecordFile openForWriting(FileLayer& files, std::string_view fileName, int recordLength) {
     RecordFile file = startFile(files, fileName, recordLength);
-    file.journalFd = acquireJournal(files, file.journalPath, true);
-    if (file.journalFd < 0 && (noRoom(errno) || errno == EACCES)) {
+    file.saving = true;
+    JournalLookup found = acquireJournal(files, journalPathOf(file.path), true);
+    if (noRoom(found.error) || found.error == EACCES) {
         // No room for a journal, or a directory this user may not write: an overwrite is
         // still written in place, as it needs neither.
-        file.journalError = errno;
-    } else if (file.journalFd < 0) {
-        raiseFileError(errno, FileStep::Create);
+        file.inPlace = true;
+        file.journalRefused = found.error;
+    } else if (found.notPlayers) {
+        file.inPlace = true;  // not the player's journal: left alone, and no other can be made
+    } else if (found.error != 0) {
+        raiseFileError(found.error, FileStep::Create);
     } else {
-        recoverJournal(files, file.journalFd, file.journalPath, file.path, recordLength, true);
-        file.saving = true;  // from here on the journal is this save's own
+        file.journal = std::move(found.journal);
+        recoverJournal(file.journal, file.path, recordLength, true);
+        file.journal.removeWhenDropped = true;  // from here on the journal is this save's own
         files.reached(SaveStep::JournalCreated);
     }
     // Write access is asked for now, so that a save over a file this user may not write is
     // refused before anything is written.
-    file.fd = files.open(file.path, O_RDWR | O_NONBLOCK, 0);
-    if (file.fd < 0 && errno != ENOENT) {
-        failWith(file, errno, FileStep::Open);
+    Opened opened = openFile(files, file.path, O_RDWR | O_NONBLOCK);
+    if (opened.error != 0 && opened.error != ENOENT) {
+        failWith(file, opened.error, FileStep::Open);
     }
-    if (file.fd < 0) {
+    if (opened.error == ENOENT) {
         struct stat status {};
         if (files.lstat(file.path, status) == 0) {
-            failWith(file, EACCES, FileStep::Open);  // a dangling symlink
+            // A dangling symlink; or a file that was not there and now is, another's doing.
+            failWith(file, S_ISLNK(status.st_mode) ? EACCES : ENOENT, FileStep::Open);
         }
-        if (file.journalError != 0) {
-            failWith(file, file.journalError, FileStep::Create);
+        if (file.journalRefused != 0) {
+            // What refused the journal refuses a new file beside it too.
+            failWith(file, file.journalRefused, FileStep::Create);
         }
         return file;
     }
+    file.file = std::move(opened.file);
     lockOrFail(file, LOCK_EX);
     requirePlainFile(file);
     return file;
@@ -317,7 +296,7 @@ int16_t readInteger(RecordFile& file, int record) {
 
 void writeText(RecordFile& file, int record, std::string_view text) {
     if (static_cast<long long>(text.size()) + 2 > file.recordLength) {
-        file.writeFailed = true;
+        file.valueRefused = true;
         throw RuntimeError(fileCode::badRecordLength);
     }
     const auto length = static_cast<uint16_t>(text.size());
@@ -334,10 +313,7 @@ void writeInteger(RecordFile& file, int record, int16_t value) {
 }
 
 void close(RecordFile& file) {
-    if (file.files == nullptr) {
-        return;
-    }
-    if (file.saving || file.journalError != 0) {
+    if (file.saving) {
         closeSave(file);
         return;
     }

@@ -10,34 +10,46 @@
 
 #include "savegame/file_layer.h"
 #include "savegame/journal.h"
+#include "savegame/journal_file.h"
+#include "savegame/open_file.h"
 
 namespace zk {
 
+// A saved game is a file of 128-byte records, the first holding this text.
+inline constexpr int savedGameRecordLength = 128;
+inline constexpr std::string_view savedGameIdentification = "ZK2011FILE";
+
 // One open saved game, for one load or one save; closed on every path.
 //
-// Before either, a journal that an earlier save left beside the file is replayed or dropped.
-// A load holds a shared lock on the file. A save holds the journal's exclusive lock (the only
-// lock a name without a file can have) and the file's; its values are only gathered, and
-// close() writes them through the journal, so a save that fails or is never closed leaves
-// the file as it was.
+// Before either, a journal that an earlier save left beside the file is replayed or dropped
+// (one that is not the player's is left alone). A load holds a shared lock on the file. A
+// save holds the journal's exclusive lock (the only lock a name without a file can have) and
+// the file's; its values are only gathered, and close() writes them through the journal, so
+// a save that fails or is never closed leaves the file as it was (or no file).
+//
+// Without a journal (no room or no right to make one, or its name taken by something that is
+// not the player's journal) a save writes its values straight in place: over the file, or
+// into a new one made for a new name.
 struct RecordFile {
-    RecordFile() = default;
-    RecordFile(RecordFile&& other) noexcept;
-    RecordFile& operator=(RecordFile&& other) noexcept;
-    RecordFile(const RecordFile&) = delete;
-    RecordFile& operator=(const RecordFile&) = delete;
-    ~RecordFile();  // a save that was not closed is dropped with its journal
-
     FileLayer* files = nullptr;
     int recordLength = 128;
-    int fd = -1;         // the named file; -1 for a save under a new name
-    int journalFd = -1;  // a save's journal, locked
     std::string path;
-    std::string journalPath;
+    // The named file; for a save under a new name, made by close().
+    OpenFile file;
+    // A save's journal, locked; its lock outlives the file's.
+    HeldJournal journal;
+    // A save, from its open to the end of its close.
     bool saving = false;
-    int journalError = 0;  // why no journal could be made: an overwrite is then written in place
-    bool writeFailed = false;          // a save with a value missing is never written
-    std::vector<JournalPiece> pieces;  // a save's values, in the order written
+    // A save without a journal: its values go straight into the file.
+    bool inPlace = false;
+    // Why no journal could be made (no room, no right), or 0.
+    int journalRefused = 0;
+    // The save made the file, which goes again unless the save stands.
+    bool madeFile = false;
+    // A save with a value missing is never written.
+    bool valueRefused = false;
+    // A save's values, in the order written.
+    std::vector<JournalPiece> gathered;
 };
 
 // Both raise RuntimeError on failure; a missing file is created empty by openForReading and

@@ -37,7 +37,7 @@ void listSavedGames(Console& console, FileLayer& files) {
     }
     std::vector<std::string> names;
     for (DirectoryEntry& entry : entries) {
-        if (!entry.directory && isOpenableName(entry.name)) {
+        if (entry.regular && isOpenableName(entry.name)) {
             names.push_back(std::move(entry.name));
         }
     }

@@ -4,11 +4,13 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "screens/help_screen.h"
 
 namespace zk {
 
 template <typename Outcome>
-Outcome chooseFrom(Game& game, std::span<const MenuChoice<std::type_identity_t<Outcome>>> choices,
+Outcome chooseFrom(Game& game, FileLayer& files,
+                   std::span<const MenuChoice<std::type_identity_t<Outcome>>> choices,
                    Outcome otherKey) {
     Console& console = game.console;
     printLine(console, "");
@@ -19,7 +21,7 @@ Outcome chooseFrom(Game& game, std::span<const MenuChoice<std::type_identity_t<O
     for (const MenuChoice<Outcome>& choice : choices) {
         if (key == choice.key) {
             if (choice.screen != nullptr) {
-                choice.screen(game);
+                choice.screen(game, files);
             }
             return choice.outcome;
         }
@@ -27,7 +29,12 @@ Outcome chooseFrom(Game& game, std::span<const MenuChoice<std::type_identity_t<O
     return otherKey;
 }
 
-template Next chooseFrom(Game&, std::span<const MenuChoice<Next>>, Next);
-template PauseOutcome chooseFrom(Game&, std::span<const MenuChoice<PauseOutcome>>, PauseOutcome);
+template Next chooseFrom(Game&, FileLayer&, std::span<const MenuChoice<Next>>, Next);
+template PauseOutcome chooseFrom(Game&, FileLayer&, std::span<const MenuChoice<PauseOutcome>>,
+                                 PauseOutcome);
+
+void showHelpFromMenu(Game& game, FileLayer& /*files*/) {
+    showHelpScreen(game);
+}
 
 }  // namespace zk

@@ -3,8 +3,7 @@
 #include <array>
 
 #include "console/text_screen.h"
-#include "savegame/load_save_screens.h"
-#include "screens/help_screen.h"
+#include "screens/load_save_screens.h"
 #include "screens/menu.h"
 
 namespace zk {
@@ -19,18 +18,18 @@ constexpr std::array pauseChoices{
     MenuChoice<PauseOutcome>{"3.AGAIN", "3", PauseOutcome::Continue},
     MenuChoice<PauseOutcome>{"4.LOAD", "4", PauseOutcome::Stay, runLoadScreen},
     MenuChoice<PauseOutcome>{"5.SAVE", "5", PauseOutcome::Stay, runSaveScreen},
-    MenuChoice<PauseOutcome>{"6.HELP", "6", PauseOutcome::Stay, showHelpScreen},
+    MenuChoice<PauseOutcome>{"6.HELP", "6", PauseOutcome::Stay, showHelpFromMenu},
     MenuChoice<PauseOutcome>{"7.EXIT", "7", PauseOutcome::Exit},
 };
 
 }  // namespace
 
-PauseOutcome runPauseMenu(Game& game) {
+PauseOutcome runPauseMenu(Game& game, FileLayer& files) {
     Console& console = game.console;
     setScreenReach(console, pauseMenuReach);
     clearScreen(console);
     setColor(console, 1);
-    return chooseFrom<PauseOutcome>(game, pauseChoices, PauseOutcome::Stay);
+    return chooseFrom<PauseOutcome>(game, files, pauseChoices, PauseOutcome::Stay);
 }
 
 }  // namespace zk

@@ -7,7 +7,7 @@
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "fight/speed.h"
-#include "savegame/load_save_screens.h"
+#include "screens/load_save_screens.h"
 #include "screens/menu.h"
 
 namespace zk {
@@ -82,7 +82,7 @@ void drawOutcome(Game& game) {
 
 }  // namespace
 
-Next runResultScreen(Game& game) {
+Next runResultScreen(Game& game, FileLayer& files) {
     Console& console = game.console;
     drawKnockOut(game);
     // Keys hammered in the last frames or during the picture must not choose from the menu.
@@ -92,7 +92,7 @@ Next runResultScreen(Game& game) {
     Next next = Next::ResultScreen;
     while (next == Next::ResultScreen) {
         drawOutcome(game);
-        next = chooseFrom<Next>(game, afterBoutChoices, Next::ResultScreen);
+        next = chooseFrom<Next>(game, files, afterBoutChoices, Next::ResultScreen);
     }
     return next;
 }

@@ -24,11 +24,11 @@ Next nextAfterBout(BoutEnd end) {
     return Next::ExitScreen;
 }
 
-void runScreens(Game& game, Next next) {
+void runScreens(Game& game, FileLayer& files, Next next) {
     while (next != Next::End) {
         switch (next) {
             case Next::MainMenu:
-                next = runMainMenu(game);
+                next = runMainMenu(game, files);
                 break;
             case Next::PlayerEntry:
                 next = runPlayerEntry(game);
@@ -37,7 +37,7 @@ void runScreens(Game& game, Next next) {
                 next = nextAfterBout(startBout(game));
                 break;
             case Next::ResultScreen:
-                next = runResultScreen(game);
+                next = runResultScreen(game, files);
                 break;
             case Next::ExitScreen:
                 next = runExitScreen(game);
@@ -48,22 +48,22 @@ void runScreens(Game& game, Next next) {
     }
 }
 
-void runGame(Game& game) {
-    runScreens(game, runTitleScreen(game));
+void runGame(Game& game, FileLayer& files) {
+    runScreens(game, files, runTitleScreen(game));
 }
 
 ProgramEnd runProgram(Platform& platform, FileLayer* files) {
-    Console console(platform);
-    Game game(console, runPauseMenu);
     // One file layer for the whole run, the system's unless the caller brings its own.
     SystemFileLayer systemFiles;
-    game.files = files != nullptr ? files : &systemFiles;
+    FileLayer& savedGames = files != nullptr ? *files : systemFiles;
+    Console console(platform);
+    Game game(console, PauseMenuWithFiles{savedGames});
     // The handler is in place before the first screen operation, so a display that cannot
     // show GameMode already ends on the error screen.
     try {
         setScreenMode(console, ScreenMode::GameMode);
         setColor(console, 1, 7);
-        runGame(game);
+        runGame(game, savedGames);
         return ProgramEnd::Finished;
     } catch (const RuntimeError& failure) {
         try {

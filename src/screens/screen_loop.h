@@ -2,6 +2,7 @@
 
 #include "console/platform.h"
 #include "fight/game.h"
+#include "savegame/file_layer.h"
 #include "screens/next.h"
 
 namespace zk {
@@ -11,10 +12,10 @@ Next nextAfterBout(BoutEnd end);
 
 // Runs screens from next on until one returns Next::End. Every hand-over comes back here,
 // so endless "2.AGAIN" never deepens the stack.
-void runScreens(Game& game, Next next);
+void runScreens(Game& game, FileLayer& files, Next next);
 
 // The whole game after the program entry's settings: the title once, then the screen loop.
-void runGame(Game& game);
+void runGame(Game& game, FileLayer& files);
 
 // How a run ended; the exit status is 0 for every one of them.
 enum class ProgramEnd : uint8_t {
@@ -26,7 +27,7 @@ enum class ProgramEnd : uint8_t {
 
 // The program entry on a platform: failure handler, display settings, the game. main runs it
 // on the terminal; tests run it on the scripted platform, and may put a file layer of their
-// own under the saved games (null: the system's).
+// own under the saved games (null: the system's, the one place that picks it).
 ProgramEnd runProgram(Platform& platform, FileLayer* files = nullptr);
 
 }  // namespace zk

@@ -6,8 +6,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
-#include "savegame/load_save_screens.h"
-#include "screens/help_screen.h"
+#include "screens/load_save_screens.h"
 #include "screens/menu.h"
 
 namespace zk {
@@ -26,7 +25,7 @@ constexpr ScreenReach exitReach{35, 22};
 constexpr std::array mainMenuChoices{
     MenuChoice<Next>{"1.NEW GAME", "1", Next::PlayerEntry},
     MenuChoice<Next>{"2.LOAD GAME", "2", Next::MainMenu, runLoadScreen},
-    MenuChoice<Next>{"3.HELP", "3", Next::MainMenu, showHelpScreen},
+    MenuChoice<Next>{"3.HELP", "3", Next::MainMenu, showHelpFromMenu},
     MenuChoice<Next>{"4.EXIT GAME", "4", Next::ExitScreen},
 };
 
@@ -52,14 +51,14 @@ Next runTitleScreen(Game& game) {
     return Next::MainMenu;
 }
 
-Next runMainMenu(Game& game) {
+Next runMainMenu(Game& game, FileLayer& files) {
     Console& console = game.console;
     Next next = Next::MainMenu;
     while (next == Next::MainMenu) {
         setScreenReach(console, mainMenuReach);
         clearScreen(console);
         printLines(console, {"", "           GAME MENU"});
-        next = chooseFrom<Next>(game, mainMenuChoices, Next::MainMenu);
+        next = chooseFrom<Next>(game, files, mainMenuChoices, Next::MainMenu);
     }
     return next;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fight/game.h"
+#include "savegame/file_layer.h"
 #include "screens/next.h"
 
 namespace zk {
@@ -9,7 +10,7 @@ namespace zk {
 Next runTitleScreen(Game& game);
 
 // Leaves only for player entry or the exit screen; help and load come back into it.
-Next runMainMenu(Game& game);
+Next runMainMenu(Game& game, FileLayer& files);
 
 // The last screen of a normal run: the screen loop ends after it.
 Next runExitScreen(Game& game);

@@ -1,8 +1,10 @@
 // The command line in a real pseudo-terminal: the options that only print leave the terminal
 // as it was, and a recorded session replays to what the player saw.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,6 +39,9 @@ termios freshModes() {
 
 TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
     const ScratchDirectory dir("options");
+    const ScratchDirectory pipes("options-pipe");
+    const std::string fifo = (pipes.path() / "cast.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -60,6 +65,9 @@ TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
          2,
          "zarnkevot: cannot create 'no/such/dir/bout.cast': No such file or directory\r\n"},
         {{"--record", "."}, 2, "zarnkevot: cannot create '.': Is a directory\r\n"},
+        {{"--record", fifo},
+         2,
+         "zarnkevot: cannot record to '" + fifo + "': no program is reading it\r\n"},
     };
     const termios before = freshModes();
     for (const Case& c : cases) {
@@ -117,6 +125,38 @@ TEST(OptionsE2e, NoTerminalEndsWithStatusOne) {
         ASSERT_EQ(program.waitForExit(30s), 1) << program.output();
         EXPECT_EQ(program.output(), "zarnkevot: standard input and output must be a terminal\r\n");
     }
+}
+
+// A reader that never reads: the game plays on all the same, and says once the terminal is
+// given back that the recording stopped early; the status stays 0.
+TEST(OptionsE2e, ARecordingThatCannotKeepUpNeverHoldsTheGame) {
+    const ScratchDirectory dir("record-stalled");
+    const std::string fifo = (dir.path() / "cast.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {  // full before the game starts, as if the reader had stopped long ago
+        const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(filler, 0);
+        const std::string block(4096, 'f');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        ::close(filler);
+    }
+    PtySession game(ZK_GAME_PATH, {.rows = 25,
+                                   .columns = 80,
+                                   .environment = {},
+                                   .workingDirectory = dir.path().string(),
+                                   .arguments = {"--record", fifo}});
+    ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
+    game.send(keys::letter('4'));
+    ASSERT_TRUE(game.waitForText("GAME  EXIT", 30s)) << game.screenText();
+    EXPECT_EQ(game.waitForExit(30s), 0);
+    const std::string& out = game.output();
+    const std::size_t told = out.rfind("zarnkevot: the recording stopped early (");
+    ASSERT_NE(told, std::string::npos) << out;
+    EXPECT_GT(told, out.rfind("\x1b[?1049l")) << "told after the terminal is given back";
+    ::close(reader);
 }
 
 TEST(OptionsE2e, ARecordedSessionReplaysTheTitleAndTheExitScreen) {

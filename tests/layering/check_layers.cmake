@@ -1,10 +1,10 @@
-# Fails when a file includes a header it may not: data flows one way,
-# console <- fight <- savegame <- screens <- the entries, and each platform (platform/terminal,
-# platform/web) sees only the console's seam and is seen only by its own entry (main.cpp for
-# the terminal, web_main.cpp for the browser) and its own files. The computer player (opponent)
-# sees the console alone, so it reads only what the screen shows. Every folder under src/ is
-# read, however deep; a folder the list below does not name fails too, so the list stays the
-# map of the tree that docs/architecture.md draws.
+# Fails when a file includes a header it may not: data flows one way, console <- fight,
+# console <- savegame (files only), both <- screens <- the entries, and each platform
+# (platform/terminal, platform/web) sees only the console's seam and is seen only by its own
+# entry (main.cpp for the terminal, web_main.cpp for the browser) and its own files. The
+# computer player (opponent) sees the console alone, so it reads only what the screen shows.
+# Every folder under src/ is read, however deep; a folder the list below does not name fails
+# too, so the list stays the map of the tree that docs/architecture.md draws.
 # Fails too on a cycle of includes between modules (a header and its source file are one
 # module): files that need each other cannot be read, built or replaced one at a time.
 # Given -DARCHITECTURE=<the design document>, fails too when the document's map of the tree
@@ -13,7 +13,7 @@
 cmake_minimum_required(VERSION 3.25)
 set(allowed_console "console/")
 set(allowed_fight "console/|fight/")
-set(allowed_savegame "console/|fight/|savegame/")
+set(allowed_savegame "console/|savegame/")
 set(allowed_screens "console/|fight/|savegame/|screens/")
 set(allowed_platform/terminal "console/|platform/terminal/")
 set(allowed_platform/web "console/|platform/web/")

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "console/text_screen.h"
-#include "savegame/load_save_screens.h"
+#include "screens/load_save_screens.h"
 #include "support/faulty_files.h"
+#include "support/run_typed.h"
 #include "support/saved_game_directory.h"
 #include "support/screen_dump.h"
 #include "support/test_game.h"
@@ -18,7 +19,7 @@ using test::directory;
 using test::file;
 using test::Tree;
 
-using Screen = void (*)(Game&);
+using test::Screen;
 
 struct ScreenGame : TestGame {
     ScreenGame() {
@@ -47,7 +48,7 @@ TEST_F(LoadSaveScreens, LoadListsTheSavedGamesAndLoads) {
     ScreenGame t;
     t.game.match.fighters[0].name = "OLD";
     t.platform.press("b\r");
-    runLoadScreen(t.game);
+    test::runScreen(t, runLoadScreen);
 
     EXPECT_EQ(screenDump(t.console), R"(
 
@@ -71,9 +72,9 @@ TEST_F(LoadSaveScreens, ListingThatCannotBeReadPrintsNothing) {
     test::makeTree({{"A.ZKF", file("")}});
     test::FaultyFiles unreadable{{"listDirectory", 1, EIO}};
     ScreenGame t;
-    t.game.files = &unreadable;
+    t.files = &unreadable;
     t.platform.press("\r");
-    runSaveScreen(t.game);
+    test::runScreen(t, runSaveScreen);
 
     EXPECT_EQ(screenDump(t.console), R"(
 
@@ -90,7 +91,7 @@ TEST_F(LoadSaveScreens, SaveHasItsOwnTexts) {
     test::makeTree({{"A.ZKF", file("")}});
     ScreenGame t;
     t.platform.press("slot\r");
-    runSaveScreen(t.game);
+    test::runScreen(t, runSaveScreen);
 
     EXPECT_EQ(screenDump(t.console), R"(
 
@@ -111,7 +112,7 @@ Saving is ready!
 TEST_F(LoadSaveScreens, FileOfAnotherKindIsNamedInRedAndStaysInTheListing) {
     ScreenGame t;
     t.platform.press("new\r");
-    runLoadScreen(t.game);
+    test::runScreen(t, runLoadScreen);
 
     EXPECT_EQ(screenDump(t.console), R"(
 
@@ -143,7 +144,7 @@ background 7
 
     // The name loaded left an empty file behind, and the next listing shows it.
     t.platform.press("\r");
-    runLoadScreen(t.game);
+    test::runScreen(t, runLoadScreen);
     EXPECT_EQ(screenDump(t.console), R"(
 
 -------------ZARN KEVOT 2009------------
@@ -227,7 +228,7 @@ FILE NAME:
         ScreenGame t;
         t.console.textColor = 9;
         t.platform.press("\r");
-        c.screen(t.game);
+        test::runScreen(t, c.screen);
 
         EXPECT_EQ(screenDump(t.console), c.dump);
         EXPECT_EQ(t.platform.ticks(), 0u);  // no wait

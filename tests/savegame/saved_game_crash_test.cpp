@@ -11,7 +11,7 @@
 
 #include "console/text_screen.h"
 #include "savegame/file_layer.h"
-#include "savegame/load_save_screens.h"
+#include "screens/load_save_screens.h"
 #include "support/run_typed.h"
 #include "support/saved_game_directory.h"
 
@@ -66,7 +66,7 @@ bool saveKilledAt(std::optional<SaveStep> step, int nth) {
         KilledAt files{step, nth};
         TestGame t;
         setScreenMode(t.console, ScreenMode::GameMode);
-        t.game.files = &files;
+        t.files = &files;
         setFighters(t.game.match);
         ::_exit(test::runTyped(t, runSaveScreen, "slot1"));
     }

@@ -16,8 +16,8 @@
 #include "console/errors.h"
 #include "console/text_screen.h"
 #include "savegame/file_layer.h"
-#include "savegame/load_save_screens.h"
 #include "savegame/record_file.h"
+#include "screens/load_save_screens.h"
 #include "support/faulty_files.h"
 #include "support/run_typed.h"
 #include "support/saved_game_directory.h"
@@ -419,7 +419,9 @@ TEST_F(SavedGameFiles, SystemFailuresLeaveTheOldSaveOrTheNewOne) {
          0,
          &created},
         {"a load refused", runLoadScreen, existing, {"open", 2, EACCES}, 75},
-        {"a journal that may not be opened", runLoadScreen, existing, {"open", 1, EACCES}, 75},
+        // Not the player's journal: the load goes on as without one (and this file reads as
+        // no saved game).
+        {"a journal that may not be opened", runLoadScreen, existing, {"open", 1, EACCES}, 59},
         {"a load at the descriptor limit", runLoadScreen, existing, {"open", 1, EMFILE}, 67},
         {"a load on a read-only file system", runLoadScreen, none, {"open", 3, EROFS}, 75},
         {"a load locked elsewhere", runLoadScreen, existing, {"flock", 1, EWOULDBLOCK}, 70},
@@ -431,7 +433,7 @@ TEST_F(SavedGameFiles, SystemFailuresLeaveTheOldSaveOrTheNewOne) {
         test::makeTree(c.before);
         test::FaultyFiles files{c.fault};
         TestGameInGameMode t;
-        t.game.files = &files;
+        t.files = &files;
         setFighters(t.game.match);
         const int descriptors = test::openDescriptorCount();
 

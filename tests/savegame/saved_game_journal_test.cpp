@@ -12,7 +12,7 @@
 
 #include "console/text_screen.h"
 #include "savegame/journal.h"
-#include "savegame/load_save_screens.h"
+#include "screens/load_save_screens.h"
 #include "support/faulty_files.h"
 #include "support/run_typed.h"
 #include "support/saved_game_directory.h"
@@ -24,8 +24,25 @@ using test::directory;
 using test::file;
 using test::Tree;
 
+Journal journalOf(std::vector<JournalPiece> pieces, int recordLength = 128) {
+    Journal journal;
+    journal.recordLength = recordLength;
+    journal.pieces = std::move(pieces);
+    return journal;
+}
+
 Journal twoPieces() {
-    return Journal{false, 128, {{0, std::string("\x0a\x00ZK2011FILE", 12)}, {1024, "\x1e"}}};
+    Journal journal = journalOf({{0, std::string("\x0a\x00ZK2011FILE", 12)}, {1024, "\x1e"}});
+    journal.file = {0x0102030405060708, 0x1112131415161718};
+    return journal;
+}
+
+// The journal made for the file at path as it is now.
+Journal madeFor(Journal journal, const char* path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path, &status), 0);
+    journal.file = {status.st_dev, status.st_ino};
+    return journal;
 }
 
 TEST(SaveJournal, ReaderTakesOnlyWholeJournalsOfASave) {
@@ -40,7 +57,7 @@ TEST(SaveJournal, ReaderTakesOnlyWholeJournalsOfASave) {
 
     // Journals with a right checksum that do not describe a save of records of 128 bytes.
     const auto withPieces = [](std::vector<JournalPiece> pieces) {
-        return Journal{false, 128, std::move(pieces)};
+        return journalOf(std::move(pieces));
     };
     struct Case {
         const char* label;
@@ -52,7 +69,7 @@ TEST(SaveJournal, ReaderTakesOnlyWholeJournalsOfASave) {
         {"a piece longer than its record", withPieces({{0, std::string(129, 'x')}})},
         {"an empty piece", withPieces({{0, ""}})},
         {"ten pieces", withPieces(std::vector<JournalPiece>(10, JournalPiece{0, "x"}))},
-        {"another record length", Journal{false, 64, {{0, "x"}}}},
+        {"another record length", journalOf({{0, "x"}}, 64)},
     };
     for (const Case& c : lies) {
         EXPECT_EQ(decodeJournal(encodeJournal(c.journal), 128), std::nullopt) << c.label;
@@ -63,56 +80,78 @@ TEST(SaveJournal, ReaderTakesOnlyWholeJournalsOfASave) {
 
 using SavedGameJournal = test::SavedGameDirectory;
 
+// A journal is replayed only into the file it was made for; a torn one, or one whose file has
+// gone (removed, or another file in its place), is dropped.
 TEST_F(SavedGameJournal, JournalLeftBesideASaveIsReplayedOrDropped) {
     const std::string old = test::image({{128, {"\x03\x00OLD", 5}}}, 1500);
-    const std::string whole = encodeJournal(twoPieces());
     std::string replayed = old;
     replayed.replace(0, 12, std::string("\x0a\x00ZK2011FILE", 12));
     replayed.replace(1024, 1, "\x1e");
-    Journal newFile = twoPieces();
-    newFile.createsFile = true;
     const std::string created =
         test::image({{0, {"\x0a\x00ZK2011FILE", 12}}, {1024, "\x1e"}}, 1025);
+    using Bytes = std::string (*)(const std::string& whole);
     struct Case {
         const char* label;
-        Tree before;
+        Tree before;  // the journal is made for OTHER.ZKF where there is one, else SLOT1.ZKF
+        Bytes journal;
         Tree after;
     };
     const Case cases[] = {
         {"a whole journal",
-         {{"SLOT1.ZKF", file(old)}, {".SLOT1.ZKF.journal", file(whole)}},
+         {{"SLOT1.ZKF", file(old)}},
+         [](const std::string& whole) { return whole; },
          {{"SLOT1.ZKF", file(replayed)}}},
         {"a whole journal replayed once more",
-         {{"SLOT1.ZKF", file(replayed)}, {".SLOT1.ZKF.journal", file(whole)}},
+         {{"SLOT1.ZKF", file(replayed)}},
+         [](const std::string& whole) { return whole; },
          {{"SLOT1.ZKF", file(replayed)}}},
         {"a torn journal",
-         {{"SLOT1.ZKF", file(old)}, {".SLOT1.ZKF.journal", file(whole.substr(0, 30))}},
+         {{"SLOT1.ZKF", file(old)}},
+         [](const std::string& whole) { return whole.substr(0, 30); },
          {{"SLOT1.ZKF", file(old)}}},
         {"an empty journal",
-         {{"SLOT1.ZKF", file(old)}, {".SLOT1.ZKF.journal", file("")}},
+         {{"SLOT1.ZKF", file(old)}},
+         [](const std::string&) { return std::string{}; },
          {{"SLOT1.ZKF", file(old)}}},
-        {"a journal of a new file",
-         {{".SLOT1.ZKF.journal", file(encodeJournal(newFile))}},
-         {{"SLOT1.ZKF", file(created, 0640)}}},
+        {"a journal of a new file it made",
+         {{"SLOT1.ZKF", file("")}},
+         [](const std::string& whole) { return whole; },
+         {{"SLOT1.ZKF", file(created)}}},
         {"a journal as large as a file",
-         {{"SLOT1.ZKF", file(old)}, {".SLOT1.ZKF.journal", file(whole + std::string(5000, 'j'))}},
+         {{"SLOT1.ZKF", file(old)}},
+         [](const std::string& whole) { return whole + std::string(5000, 'j'); },
          {{"SLOT1.ZKF", file(old)}}},
+        {"a whole journal whose file has gone",  // made for OTHER.ZKF, no SLOT1.ZKF
+         {{"OTHER.ZKF", file(old)}},
+         [](const std::string& whole) { return whole; },
+         {{"OTHER.ZKF", file(old)}}},
+        {"a whole journal of another file now named so",
+         {{"SLOT1.ZKF", file(old)}, {"OTHER.ZKF", file(old)}},
+         [](const std::string& whole) { return whole; },
+         {{"SLOT1.ZKF", file(old)}, {"OTHER.ZKF", file(old)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         test::clearCurrentDirectory();
         test::makeTree(c.before);
+        const char* madeForPath = c.before.contains("OTHER.ZKF") ? "OTHER.ZKF" : "SLOT1.ZKF";
+        const std::string whole = encodeJournal(madeFor(twoPieces(), madeForPath));
+        test::makeTree({{".SLOT1.ZKF.journal", file(c.journal(whole), 0600)}});
         TestGame t;
         setScreenMode(t.console, ScreenMode::GameMode);
         EXPECT_EQ(test::runTyped(t, runLoadScreen, "slot1"), 0);
-        EXPECT_EQ(test::currentTree(), c.after);
+        Tree after = c.after;
+        if (!after.contains("SLOT1.ZKF")) {
+            after["SLOT1.ZKF"] = file("", 0640);  // a load of a missing name leaves an empty file
+        }
+        EXPECT_EQ(test::currentTree(), after);
     }
 }
 
 void saveAnnAndBob(FileLayer* files, int expectedCode, const char* typed = "slot1") {
     TestGame t;
     setScreenMode(t.console, ScreenMode::GameMode);
-    t.game.files = files;
+    t.files = files;
     t.game.match.fighters[0] = Fighter{"ANN", 300, 0, 5, Action::None, 0};
     t.game.match.fighters[1] = Fighter{"BOB", -20, 150, 30, Action::None, 0};
     EXPECT_EQ(test::runTyped(t, runSaveScreen, typed), expectedCode);

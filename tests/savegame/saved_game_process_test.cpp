@@ -12,7 +12,7 @@
 
 #include "console/errors.h"
 #include "console/text_screen.h"
-#include "savegame/load_save_screens.h"
+#include "screens/load_save_screens.h"
 #include "support/lock_holder.h"
 #include "support/run_typed.h"
 #include "support/saved_game_directory.h"

@@ -50,7 +50,7 @@ TEST(PauseMenu, EachChoiceGivesItsOutcome) {
         ScreenGame t;
         setColor(t.console, 9);
         t.platform.pressKeys(c.keys);
-        EXPECT_EQ(runPauseMenu(t.game), c.expected);
+        EXPECT_EQ(runPauseMenu(t.game, t.files), c.expected);
         EXPECT_TRUE(t.platform.keyQueue().empty());
     }
 }
@@ -61,7 +61,7 @@ TEST(PauseMenu, DrawsInBlueOnPageZeroOnly) {
     copyPage(t.console, 0, 1);
     setColor(t.console, 9);
     t.platform.press("0");
-    EXPECT_EQ(runPauseMenu(t.game), PauseOutcome::Stay);
+    EXPECT_EQ(runPauseMenu(t.game, t.files), PauseOutcome::Stay);
     EXPECT_EQ(screenDump(t.console), pauseMenuText);
     EXPECT_EQ(colorDump(t.console), paint(pauseMenuText, '1'));
     EXPECT_EQ(screenDump(t.console, 1), "\nBOUT SCREEN\n");

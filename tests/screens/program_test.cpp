@@ -143,7 +143,7 @@ TEST(ScreenLoop, PauseMenuLeavesTheBoutForTheScreenItChose) {
         t.game.match.speedFactor = 1.0f;
         t.platform.pressAtWait(c.keys);
         try {
-            runScreens(t.game, Next::Bout);
+            runScreens(t.game, t.files, Next::Bout);
         } catch (const ScriptEnded&) {
         }
         const std::vector<std::string> rows = textRows(t.console);
@@ -166,7 +166,7 @@ TEST(ScreenLoop, EndlessAgainDoesNotDeepenTheStack) {
         // Held back past the load screen's one-second wait, so the result screen reads it.
         t.platform.scriptWait(WaitStep{100, keysOf(bout < bouts ? "2" : "4")});
     }
-    runScreens(t.game, Next::Bout);
+    runScreens(t.game, t.files, Next::Bout);
     EXPECT_EQ(t.game.match.kills, bouts);
     EXPECT_EQ(t.platform.stepsLeft(), 0u);
     const std::set<uintptr_t> depths(t.platform.waitFrames.begin(), t.platform.waitFrames.end());

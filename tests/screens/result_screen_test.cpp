@@ -48,7 +48,7 @@ constexpr const char* knockOutPicture = R"(
 TEST(ResultScreen, ShowsThePictureInTheFightersColourThenTheWinnerScrolledUpByOneRow) {
     ScreenGame t;
     endBout(t, -3, 57);
-    EXPECT_THROW(runResultScreen(t.game), ScriptEnded);
+    EXPECT_THROW(runResultScreen(t.game, t.files), ScriptEnded);
     ASSERT_FALSE(t.platform.shown.empty());
     EXPECT_EQ(screenDump(t.platform.shown.front()), knockOutPicture);
     EXPECT_EQ(colorDump(t.platform.shown.front()), paint(knockOutPicture, '9'));
@@ -84,7 +84,7 @@ BOB
 TEST(ResultScreen, LongWinnerNameScrollsTheTextUpByTwoRows) {
     ScreenGame t;
     endBout(t, 1, -4, "ABCDEFGHIJKLMNOPQRSTUVWXY");
-    EXPECT_THROW(runResultScreen(t.game), ScriptEnded);
+    EXPECT_THROW(runResultScreen(t.game, t.files), ScriptEnded);
     EXPECT_EQ(screenDump(t.console), R"(
 
 ABCDEFGHIJKLMNOPQRSTUVWXY
@@ -114,7 +114,7 @@ ABCDEFGHIJKLMNOPQRSTUVWXY
 TEST(ResultScreen, DoubleKnockOutLeavesTheMenuUnscrolled) {
     ScreenGame t;
     endBout(t, -5, -3);
-    EXPECT_THROW(runResultScreen(t.game), ScriptEnded);
+    EXPECT_THROW(runResultScreen(t.game, t.files), ScriptEnded);
     EXPECT_EQ(screenDump(t.console), R"(
 
 -------------ZARN KEVOT 2011------------
@@ -158,7 +158,7 @@ TEST(ResultScreen, JudgesTheOutcomeByTheSixteenBitProductOfBothHp) {
         SCOPED_TRACE(std::to_string(c.hp1) + " / " + std::to_string(c.hp2));
         ScreenGame t;
         endBout(t, c.hp1, c.hp2);
-        EXPECT_THROW(runResultScreen(t.game), ScriptEnded);
+        EXPECT_THROW(runResultScreen(t.game, t.files), ScriptEnded);
         EXPECT_TRUE(showsRow(t.console, c.headline));
         if (*c.hpLine != '\0') {
             EXPECT_TRUE(showsRow(t.console, c.hpLine));
@@ -178,7 +178,7 @@ TEST(ResultScreen, ChoicesLeadOnAndOtherKeysRedrawTheTextWithoutThePicture) {
         ScreenGame t;
         endBout(t, -3, 57);
         t.platform.pressAtWait(c.keys);
-        EXPECT_EQ(runResultScreen(t.game), c.expected);
+        EXPECT_EQ(runResultScreen(t.game, t.files), c.expected);
         const auto pictures = std::count_if(
             t.platform.shown.begin(), t.platform.shown.end(),
             [](const PresentedImage& image) { return screenDump(image) == knockOutPicture; });
@@ -192,7 +192,7 @@ TEST(ResultScreen, KeysBeforeAndDuringThePictureAreThrownAway) {
     endBout(t, -3, 57);
     t.platform.press("1");           // typed during the bout's last frame: the first flush
     t.platform.pressAtPoll(3, "4");  // arrives during the pause: the second flush
-    EXPECT_THROW(runResultScreen(t.game), ScriptEnded);
+    EXPECT_THROW(runResultScreen(t.game, t.files), ScriptEnded);
     EXPECT_TRUE(showsRow(t.console, "BOB  IS THE WINNER!"));
     EXPECT_TRUE(t.platform.keyQueue().empty());
     EXPECT_EQ(t.platform.polls(), 4u);  // each flush read one key, then found none
@@ -206,7 +206,7 @@ TEST(ResultScreen, LoadedGameIsJudgedAgain) {
     ScreenGame t;
     endBout(t, 1, -4);
     t.platform.pressAtWait("3win\r");
-    EXPECT_THROW(runResultScreen(t.game), ScriptEnded);
+    EXPECT_THROW(runResultScreen(t.game, t.files), ScriptEnded);
     EXPECT_EQ(screenDump(t.console), R"(
 -------------ZARN KEVOT 2011------------
 

@@ -48,7 +48,7 @@ TEST(TitleScreen, ShowsItsTextsWaitsThreeSecondsAndHandsToTheMainMenu) {
 TEST(TitleScreen, KeyDuringTheFirstWaitBecomesTheMainMenuChoice) {
     ScreenGame t;
     t.platform.pressAtWait("4");
-    runGame(t.game);
+    runGame(t.game, t.files);
     EXPECT_EQ(t.platform.ticks(), 36u + 36u + 36u);  // title's second wait, exit screen's two
     EXPECT_EQ(screenDump(t.console), R"(
 
@@ -102,7 +102,7 @@ TEST(MainMenu, ChoicesLeadToPlayerEntryOrTheExitScreenOtherKeysRedraw) {
         SCOPED_TRACE(c.keys);
         ScreenGame t;
         t.platform.press(c.keys);
-        EXPECT_EQ(runMainMenu(t.game), c.expected);
+        EXPECT_EQ(runMainMenu(t.game, t.files), c.expected);
         EXPECT_EQ(screenDump(t.console), mainMenuText);
     }
 }
@@ -120,7 +120,7 @@ TEST(MainMenu, IsDrawnInTheColoursTheLastScreenLeft) {
         SCOPED_TRACE(c.keys);
         ScreenGame t;
         t.platform.press(c.keys);
-        EXPECT_THROW(runMainMenu(t.game), ScriptEnded);
+        EXPECT_THROW(runMainMenu(t.game, t.files), ScriptEnded);
         EXPECT_EQ(screenDump(t.console), mainMenuText);
         EXPECT_EQ(colorDump(t.console), paint(mainMenuText, c.digit));
     }

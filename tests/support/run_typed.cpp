@@ -6,10 +6,15 @@
 
 namespace zk::test {
 
+void runScreen(TestGame& t, Screen screen) {
+    SystemFileLayer system;
+    screen(t.game, t.files != nullptr ? *t.files : system);
+}
+
 int runTyped(TestGame& t, Screen screen, std::string_view typed) {
     t.platform.press(std::string{typed} + "\r");
     try {
-        screen(t.game);
+        runScreen(t, screen);
     } catch (const RuntimeError& error) {
         return error.errorCode;
     }

@@ -26,7 +26,8 @@ struct GameOn {
     }
     PlatformType platform;
     Console console{platform};
-    Game game{console, runPauseMenu};
+    SystemFileLayer files;
+    Game game{console, PauseMenuWithFiles{files}};
 };
 
 // The values of a saved game, in the order of its records 2 to 9.

@@ -16,10 +16,13 @@ inline PauseOutcome unexpectedPauseMenu(Game& /*game*/) {
     return PauseOutcome::Stay;
 }
 
+struct FileLayer;
+
 struct TestGame {
     ScriptedPlatform platform;
     Console console{platform};
     Game game{console, unexpectedPauseMenu};
+    FileLayer* files = nullptr;  // what a load or save screen runs on; null: the system's
 };
 
 }  // namespace zk

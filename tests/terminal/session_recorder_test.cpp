@@ -1,6 +1,15 @@
 #include "platform/terminal/session_recorder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -108,6 +117,114 @@ TEST(SessionRecorder, WritesAHeaderAndOneEventPerWriteOrResize) {
     EXPECT_FALSE(SessionRecorder::create((dir / "missing" / "x.cast").string(), error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+// Runs body in a child process that an alarm ends after seconds: a recorder that holds the
+// game fails the test instead of hanging it. The child's exit status, or -1 when it was killed.
+int inChildWithin(int seconds, const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(static_cast<unsigned>(seconds));
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every line whole: the header, then events "[seconds, "o", "text"]".
+bool allLinesWhole(const std::string& bytes) {
+    if (bytes.empty() || bytes.back() != '\n') {
+        return false;
+    }
+    std::istringstream in(bytes);
+    std::string line;
+    std::getline(in, line);
+    if (!line.starts_with("{\"version\": 2") || !line.ends_with("}")) {
+        return false;
+    }
+    while (std::getline(in, line)) {
+        if (!line.starts_with("[") || !line.ends_with("\"]")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A pipe nobody reads is refused at once, and one whose reader stops reading never holds the
+// writes: the recording ends at its last whole event and says why.
+TEST(SessionRecorder, APipeNeverHoldsTheGame) {
+    const ScratchDirectory scratch("recorder-pipe");
+    const std::string fifo = (scratch.path() / "cast.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(inChildWithin(10,
+                            [&fifo] {
+                                std::string error;
+                                const bool refused = !SessionRecorder::create(fifo, error);
+                                return refused && error == "zarnkevot: cannot record to '" + fifo +
+                                                               "': no program is reading it"
+                                           ? 0
+                                           : 1;
+                            }),
+              0);
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(inChildWithin(20,
+                            [&fifo] {
+                                std::string error;
+                                auto recorder = SessionRecorder::create(fifo, error);
+                                if (!recorder) {
+                                    return 1;
+                                }
+                                const std::string frame(1000, 'x');
+                                for (int i = 0; i < 20000; ++i) {  // far more than pipe and queue
+                                    recorder->record(frame);
+                                }
+                                return recorder->finish().find("did not keep up") !=
+                                               std::string::npos
+                                           ? 0
+                                           : 2;
+                            }),
+              0);
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(reader, buffer, sizeof buffer)) > 0;) {
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(reader);
+    EXPECT_GT(got.size(), 1000u);
+    EXPECT_TRUE(allLinesWhole(got));
+}
+
+// A file that cannot grow (a full disk, here a file size limit) keeps its whole events only,
+// and the recorder says why it stopped.
+TEST(SessionRecorder, AFullFileEndsAtTheLastWholeEvent) {
+    const ScratchDirectory scratch("recorder-full");
+    const std::string path = (scratch.path() / "bout.cast").string();
+    constexpr rlim_t limit = 100000;
+    EXPECT_EQ(inChildWithin(20,
+                            [&path] {
+                                ::signal(SIGXFSZ, SIG_IGN);
+                                const rlimit small{limit, limit};
+                                std::string error;
+                                auto recorder = SessionRecorder::create(path, error);
+                                if (!recorder || ::setrlimit(RLIMIT_FSIZE, &small) != 0) {
+                                    return 1;
+                                }
+                                const std::string frame(333, 'y');
+                                for (int i = 0; i < 1000; ++i) {
+                                    recorder->record(frame);
+                                    ::usleep(100);  // the disk fills while the game goes on
+                                }
+                                return recorder->finish() == std::strerror(EFBIG) ? 0 : 2;
+                            }),
+              0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_GT(bytes.size(), 90000u);
+    EXPECT_LE(bytes.size(), limit);
+    EXPECT_TRUE(allLinesWhole(bytes));
 }
 
 }  // namespace

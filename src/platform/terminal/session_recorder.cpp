@@ -79,20 +79,8 @@ int continuationsFor(unsigned char lead, unsigned char& low, unsigned char& high
     return 0;
 }
 
-bool writeFully(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(fd, bytes, length);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
+// Room for every event of a long session between two turns of the writer, and then some.
+constexpr std::size_t queueCapacity = std::size_t{4} << 20;
 
 std::int64_t monotonicNs() {
     timespec now{};
@@ -178,7 +166,13 @@ std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path
                                                          std::string& error) {
     // The path is the player's own, opened with the player's rights, as a shell redirection
     // would open it: an existing file is replaced.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    // Without waiting: a pipe with no reader yet would hold the game before its first screen.
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0 && errno == ENXIO) {
+        error = "zarnkevot: cannot record to '" + path + "': no program is reading it";
+        return nullptr;
+    }
     if (fd < 0) {
         error = "zarnkevot: cannot create '" + path + "': " + std::strerror(errno);
         return nullptr;
@@ -205,46 +199,55 @@ std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path
         header += "\"}";
     }
     header += "}\n";
-    if (!writeFully(fd, header.data(), header.size())) {
-        error = "zarnkevot: cannot write '" + path + "': " + std::strerror(errno);
-        close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<SessionRecorder>(new SessionRecorder(fd, monotonicNs()));
+    std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(fd, monotonicNs()));
+    recorder->writer_.begin();
+    recorder->writer_.add(header.data(), header.size());
+    recorder->writer_.commit();
+    return recorder;
 }
 
-SessionRecorder::SessionRecorder(int fd, std::int64_t startNs) : fd_(fd), startNs_(startNs) {}
+SessionRecorder::SessionRecorder(int fd, std::int64_t startNs)
+    : startNs_(startNs), writer_(fd, queueCapacity) {}
 
 SessionRecorder::~SessionRecorder() {
-    if (carry_.length > 0 && !failed_ && !busy_.exchange(true)) {
-        char escaped[escapedChunkCapacity + 32];
-        std::size_t length = eventStart(monotonicNs() - startNs_, escaped);
-        length += escapeJsonText({}, carry_, true, escaped + length);
-        std::memcpy(escaped + length, "\"]\n", 3);
-        writeFully(fd_, escaped, length + 3);
+    finish();
+}
+
+std::string SessionRecorder::finish() {
+    if (carry_.length > 0 && !busy_.exchange(true)) {
+        writeEvent(nullptr, 0, true);  // the unfinished character, replaced
+        busy_.store(false);
     }
-    close(fd_);
+    return writer_.finish();
+}
+
+// One output event, queued whole or not at all.
+void SessionRecorder::writeEvent(const char* bytes, std::size_t length, bool last) {
+    if (!writer_.begin()) {
+        return;
+    }
+    std::string_view rest(bytes, length);
+    char line[escapedChunkCapacity + 32];
+    std::size_t used = eventStart(monotonicNs() - startNs_, line);
+    do {
+        const std::string_view piece = rest.substr(0, escapeChunk);
+        rest.remove_prefix(piece.size());
+        used += escapeJsonText(piece, carry_, last && rest.empty(), line + used);
+        if (!writer_.add(line, used)) {
+            return;
+        }
+        used = 0;
+    } while (!rest.empty());
+    if (writer_.add("\"]\n", 3)) {
+        writer_.commit();
+    }
 }
 
 void SessionRecorder::record(std::string_view bytes) {
     if (busy_.exchange(true)) {
         return;
     }
-    if (failed_) {  // after a torn line nothing more would replay: keep what is whole
-        busy_.store(false);
-        return;
-    }
-    char line[escapedChunkCapacity + 32];
-    std::size_t length = eventStart(monotonicNs() - startNs_, line);
-    bool ok = true;
-    do {
-        const std::string_view piece = bytes.substr(0, escapeChunk);
-        bytes.remove_prefix(piece.size());
-        length += escapeJsonText(piece, carry_, false, line + length);
-        ok = writeFully(fd_, line, length);
-        length = 0;
-    } while (ok && !bytes.empty());
-    failed_ = !ok || !writeFully(fd_, "\"]\n", 3);
+    writeEvent(bytes.data(), bytes.size(), false);
     busy_.store(false);
 }
 
@@ -252,12 +255,13 @@ void SessionRecorder::recordResize(int columns, int rows) {
     if (busy_.exchange(true)) {
         return;
     }
-    if (!failed_) {
-        const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
-        char line[64];
-        const std::size_t length = eventStart(monotonicNs() - startNs_, line, 'r');
-        const std::string event = std::string(line, length) + size + "\"]\n";
-        failed_ = !writeFully(fd_, event.data(), event.size());
+    char line[64];
+    std::size_t length = eventStart(monotonicNs() - startNs_, line, 'r');
+    const std::string size = std::to_string(columns) + "x" + std::to_string(rows) + "\"]\n";
+    std::memcpy(line + length, size.data(), size.size());
+    length += size.size();
+    if (writer_.begin() && writer_.add(line, length)) {
+        writer_.commit();
     }
     busy_.store(false);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/recording_writer.h"
+
 namespace zk {
 
 // The start of a UTF-8 character that a write ended in the middle of; the next write's text
@@ -31,10 +33,11 @@ inline constexpr std::size_t escapedChunkCapacity = (escapeChunk + 3) * 6;
 // final, replaced as well. No allocation: a signal handler may call it.
 std::size_t escapeJsonText(std::string_view bytes, Utf8Carry& carry, bool final, char* out);
 
+// Writes the file on a thread of its own (RecordingWriter): recording never holds the game.
 class SessionRecorder {
 public:
-    // Creates or truncates the file and writes the header; null and a one-line reason in
-    // error when the file cannot be created.
+    // Creates or truncates the file, without waiting (a pipe nobody reads is refused), and
+    // queues the header; null and a one-line reason in error when the file cannot be opened.
     static std::unique_ptr<SessionRecorder> create(const std::string& path, std::string& error);
     ~SessionRecorder();
     SessionRecorder(const SessionRecorder&) = delete;
@@ -47,13 +50,17 @@ public:
     // A resize event [seconds, "r", "COLUMNSxROWS"], for the terminal's new size.
     void recordResize(int columns, int rows);
 
+    // Ends the recording, once the terminal is given back: why it stopped early (it then
+    // ends at its last whole event), or empty when it holds the whole session.
+    std::string finish();
+
 private:
     SessionRecorder(int fd, std::int64_t startNs);
+    void writeEvent(const char* bytes, std::size_t length, bool last);
 
-    int fd_;
     std::int64_t startNs_;
     Utf8Carry carry_;
-    bool failed_ = false;  // a write to the file failed: the recording ends there
+    RecordingWriter writer_;
     std::atomic<bool> busy_{false};
 };
 

@@ -1,0 +1,243 @@
+#include "savegame/journal_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "savegame/file_errors.h"
+
+namespace zk {
+
+namespace {
+
+// Two processes that open the journal as a third removes it may each lock a file nobody
+// can find any more; each looks again, a few times.
+constexpr int lockAttempts = 8;
+// Larger than any journal a save writes; a larger file is torn, and is not read.
+constexpr off_t largestJournal = 4096;
+// What a journal open says when the name holds something that is not the player's journal:
+// a symlink, a directory, a pipe or device, a file this user may not open.
+constexpr int notPlayersErrors[] = {ELOOP, EISDIR, EACCES, EPERM, ENXIO, ENODEV, ETXTBSY};
+// A whole journal whose file is no longer there under its name.
+constexpr int fileGone = ESTALE;
+
+FileIdentity identityOf(const struct stat& status) {
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+bool isNotPlayersError(int error) {
+    for (const int refusal : notPlayersErrors) {
+        if (error == refusal) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Another user could have made, linked or still write anything else.
+bool isPlayersOwn(FileLayer& files, const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == files.userId() &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The whole journal; a read error raises, a journal too large to be one is returned empty.
+std::string readJournal(FileLayer& files, int fd, off_t size) {
+    if (size <= 0 || size > largestJournal) {
+        return {};
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    const ReadResult read = readAt(files, fd, bytes, 0);
+    if (read.error != 0) {
+        raiseFileError(read.error, FileStep::Read);
+    }
+    bytes.resize(read.count);
+    return bytes;
+}
+
+// The file the journal was made for, opened, when the name still leads to it: never through
+// a symlink the save did not go through. fileGone when the name leads elsewhere or nowhere.
+Opened openJournalTarget(FileLayer& files, const std::string& path, const Journal& journal) {
+    struct stat named {};
+    if (files.lstat(path, named) != 0) {
+        return {OpenFile{}, errno == ENOENT ? fileGone : errno};
+    }
+    const bool link = S_ISLNK(named.st_mode);
+    if (link != journal.throughLink || (link && identityOf(named) != journal.link)) {
+        return {OpenFile{}, fileGone};
+    }
+    Opened target = openFile(files, path, O_RDWR | O_NONBLOCK | (link ? 0 : O_NOFOLLOW));
+    if (target.error == ELOOP || target.error == ENOENT) {
+        return {OpenFile{}, fileGone};  // changed since the look
+    }
+    if (target.error != 0) {
+        return target;
+    }
+    struct stat status {};
+    if (files.fstat(target.file.fd(), status) != 0) {
+        return {OpenFile{}, errno};
+    }
+    if (!S_ISREG(status.st_mode) || identityOf(status) != journal.file) {
+        return {OpenFile{}, fileGone};
+    }
+    return target;
+}
+
+// Replays a whole journal into its file, when that file is still there.
+void replay(FileLayer& files, const Journal& journal, const std::string& path) {
+    Opened target = openJournalTarget(files, path, journal);
+    if (target.error == fileGone) {
+        return;  // nothing left to bring up to date: the journal is dropped
+    }
+    if (target.error != 0) {
+        raiseFileError(target.error, FileStep::Open);
+    }
+    int error = errorOf(files.flock(target.file.fd(), LOCK_EX | LOCK_NB));
+    if (error == 0) {
+        error = writePieces(files, target.file.fd(), journal.pieces);
+    }
+    if (error != 0) {
+        raiseFileError(error, FileStep::Write);
+    }
+}
+
+// A journal of that path opened, made here when create allows; or the error of the open
+// that failed, and whether the name was there.
+struct JournalOpen {
+    Opened opened;
+    bool made = false;
+    bool existed = true;
+};
+
+JournalOpen openJournal(FileLayer& files, const std::string& journalPath, bool create) {
+    const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK;
+    if (create) {
+        // Readable and writable by this user alone, or it could not be believed next time.
+        Opened opened = openFile(files, journalPath, flags | O_CREAT | O_EXCL, 0600);
+        if (opened.error != EEXIST) {
+            const bool made = opened.error == 0;
+            return {std::move(opened), made, made};
+        }
+    }
+    return {openFile(files, journalPath, flags), false, true};
+}
+
+}  // namespace
+
+HeldJournal::~HeldJournal() {
+    // Removed while still locked, so that no other process loses a journal it has just made.
+    if (file.isOpen() && removeWhenDropped) {
+        files->unlink(path);
+    }
+}
+
+JournalLookup acquireJournal(FileLayer& files, const std::string& journalPath, bool create) {
+    for (int attempt = 0; attempt < lockAttempts; ++attempt) {
+        JournalLookup found;
+        found.journal.files = &files;
+        found.journal.path = journalPath;
+        JournalOpen opening = openJournal(files, journalPath, create);
+        if (opening.opened.error != 0) {
+            found.notPlayers = opening.existed && isNotPlayersError(opening.opened.error);
+            found.error = found.notPlayers ? 0 : opening.opened.error;
+            return found;
+        }
+        found.journal.file = std::move(opening.opened.file);
+        // Only a journal made here may be removed while it holds nothing.
+        found.journal.removeWhenDropped = opening.made;
+        const int fd = found.journal.file.fd();
+        struct stat held {};
+        if (files.fstat(fd, held) != 0) {
+            found.error = errno;
+            return found;
+        }
+        if (!isPlayersOwn(files, held)) {
+            found.journal.file.close();
+            found.notPlayers = true;
+            return found;
+        }
+        if (const int error = errorOf(files.flock(fd, LOCK_EX | LOCK_NB))) {
+            found.error = error;
+            return found;  // the journal made here goes with it
+        }
+        struct stat named {};
+        if (files.lstat(journalPath, named) == 0 && identityOf(held) == identityOf(named)) {
+            return found;
+        }
+        // Removed by its last holder before this lock: look again.
+        found.journal.removeWhenDropped = false;
+        if (!create) {
+            found.journal.file.close();
+            found.error = ENOENT;
+            return found;
+        }
+    }
+    return {HeldJournal{}, false, EWOULDBLOCK};
+}
+
+void recoverJournal(HeldJournal& journal, const std::string& path, int recordLength, bool keep) {
+    FileLayer& files = *journal.files;
+    const int fd = journal.file.fd();
+    struct stat status {};
+    if (files.fstat(fd, status) != 0) {
+        raiseFileError(errno, FileStep::Read);
+    }
+    if (keep && status.st_size == 0) {
+        return;  // just made, or left empty
+    }
+    if (const std::optional<Journal> found =
+            decodeJournal(readJournal(files, fd, status.st_size), recordLength)) {
+        replay(files, *found, path);
+    }
+    if (keep) {
+        if (files.ftruncate(fd, 0) != 0) {
+            raiseFileError(errno, FileStep::Write);
+        }
+        return;
+    }
+    if (files.unlink(journal.path) != 0) {
+        raiseFileError(errno, FileStep::Other);
+    }
+    // The journal is gone either way; a directory that cannot be flushed only means it may
+    // come back after a power cut, to be replayed once more.
+    syncDirectoryOf(files, path);
+    journal.file.close();
+}
+
+int identifyTarget(FileLayer& files, const std::string& path, int fd, Journal& journal) {
+    struct stat status {};
+    struct stat named {};
+    if (files.fstat(fd, status) != 0 || files.lstat(path, named) != 0) {
+        return errno;
+    }
+    journal.file = identityOf(status);
+    journal.throughLink = S_ISLNK(named.st_mode);
+    journal.link = journal.throughLink ? identityOf(named) : FileIdentity{};
+    return 0;
+}
+
+int writePieces(FileLayer& files, int fd, const std::vector<JournalPiece>& pieces) {
+    for (const JournalPiece& piece : pieces) {
+        if (const int error = writeAt(files, fd, piece.bytes, piece.offset); error != 0) {
+            return error;
+        }
+        files.reached(SaveStep::PieceWritten);
+    }
+    return errorOf(files.fsync(fd));
+}
+
+int syncDirectoryOf(FileLayer& files, const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const Opened opened = openFile(files, directory, O_RDONLY | O_DIRECTORY);
+    if (opened.error != 0) {
+        return opened.error;
+    }
+    // Some file systems cannot flush a directory; what was done there stands all the same.
+    const int error = errorOf(files.fsync(opened.file.fd()));
+    return error == EINVAL ? 0 : error;
+}
+
+}  // namespace zk
