@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "console/key_codes.h"
-#include "platform/terminal/key_decoder.h"
 #include "fuzz_input.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace zk {
 namespace {

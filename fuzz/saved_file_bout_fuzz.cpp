@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal/renderer.h"
 #include "fuzz_input.h"
 #include "memory_files.h"
+#include "platform/terminal/renderer.h"
 #include "screens/screen_loop.h"
 #include "support/scripted_platform.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/glyphs.h"
 #include "e2e/virtual_terminal.h"
+#include "platform/terminal/glyphs.h"
 
 namespace zk {
 namespace {
