@@ -1,10 +1,9 @@
 #include "support/scripted_platform.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
 #include "console/errors.h"
+#include "support/beyond_reach.h"
 
 namespace zk {
 
@@ -97,9 +96,7 @@ void expectWithinReach(const DisplayImage& image) {
             const Cell& cell = (*image.cells)[static_cast<std::size_t>(r * image.width + c)];
             if (!cell.blank && cell.ch != ' ' &&
                 (r >= image.reach.rows || c >= image.reach.columns)) {
-                ADD_FAILURE() << "character " << int{cell.ch} << " at row " << r + 1 << ", column "
-                              << c + 1 << " beyond the screen's reach of " << image.reach.columns
-                              << " x " << image.reach.rows;
+                reportBeyondReach(image, r + 1, c + 1);
                 return;
             }
         }
