@@ -5,9 +5,10 @@
 import "./addons.js";
 import { layout, drawFrame } from "./display.js";
 import { watchForFaults } from "./ends.js";
-import { explainMissingIsolation, startEngine } from "./engine.js";
+import { refuseEngine, startEngine } from "./engine.js";
 import { startEngineUnlessHeld } from "./hooks.js";
 import { listenToKeyboard } from "./input.js";
+import { becomeIsolated, isolationNeeds } from "./isolation.js";
 import { showSavedGames } from "./sidebar.js";
 
 listenToKeyboard();
@@ -15,5 +16,6 @@ window.addEventListener("resize", () => { layout(); drawFrame(); });
 watchForFaults();
 showSavedGames();
 layout();
-explainMissingIsolation();
-startEngineUnlessHeld(startEngine);
+const isolation = await becomeIsolated();
+if (isolation === "isolated") startEngineUnlessHeld(startEngine);
+else if (isolation !== "reloading") refuseEngine(isolationNeeds[isolation]);

@@ -43,7 +43,7 @@ def chromium_path():
 class Browser:
     """One browser with its own profile and download folder."""
 
-    def __init__(self, downloads):
+    def __init__(self, downloads, extra_flags=()):
         self.profile = tempfile.mkdtemp(prefix="zk-web-profile-")
         options = webdriver.ChromeOptions()
         options.binary_location = chromium_path()
@@ -51,6 +51,7 @@ class Browser:
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", f"--user-data-dir={self.profile}",
                  "--window-size=1200,800"]
+        flags += list(extra_flags)
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         for flag in flags:

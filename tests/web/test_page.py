@@ -200,32 +200,59 @@ class PageTest(PagePlay, unittest.TestCase):
         b.wait_text("GAME MENU")
 
 
-class UnisolatedPageTest(unittest.TestCase):
-    """Served without the isolation headers, the page says which headers it needs."""
+class PlainServer:
+    """The site from a static server that sends no headers of its own, as most hosts do."""
 
-    def test_the_page_names_the_missing_headers(self):
+    def __init__(self, test):
         handler = functools.partial(QuietHandler, directory=SITE)
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
-        self.addCleanup(server.server_close)
-        self.addCleanup(server.shutdown)
+        test.addCleanup(server.server_close)
+        test.addCleanup(server.shutdown)
+        self.port = server.server_address[1]
+
+
+class StaticHostTest(PagePlay, unittest.TestCase):
+    """Served with no isolation headers, the page isolates itself through its own service
+    worker; under a plain-http name that is not localhost it says what it needs."""
+
+    def browser_for(self, *flags):
         downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
         self.addCleanup(shutil.rmtree, downloads, True)
-        b = Browser(downloads)
-        self.addCleanup(b.quit)
-        # The engine's failure to start, recorded as it happens.
-        b.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
-            window.zkFaults = [];
-            addEventListener('error', (e) => zkFaults.push(String(e.message)));"""})
-        b.driver.get(f"http://127.0.0.1:{server.server_address[1]}/")
-        state = "return [document.getElementById('status').textContent, " \
-            "document.getElementById('ended').hidden, zkFaults.length]"
-        status, ended_hidden, _ = b.wait_for(
-            lambda: (lambda s: s if s[2] else None)(b.driver.execute_script(state)),
-            "the engine to fail for want of shared memory")
-        self.assertIn("Cross-Origin-Opener-Policy: same-origin", status)
-        self.assertIn("Cross-Origin-Embedder-Policy: require-corp", status)
-        self.assertTrue(ended_hidden, "the page offers a new start that cannot work")
+        self.browser = Browser(downloads, flags)
+        self.addCleanup(self.browser.quit)
+        return self.browser
+
+    def test_a_plain_static_server_plays_the_whole_game(self):
+        port = PlainServer(self).port
+        b = self.browser_for()
+        b.driver.get(f"http://127.0.0.1:{port}/")
+        b.wait_text("Z A R N   K E V O T")
+        self.assertTrue(self.page_state("crossOriginIsolated"))
+        self.start_bout("ANN", "BEN")
+        self.step_closer(10)  # within a QUAN's reach, both players' keys
+        heads = self.heads()
+        self.save_as("static")
+        b.driver.refresh()
+        b.wait_text("GAME MENU")
+        self.start_bout("CY", "DI")
+        self.load("static")
+        b.wait_text("Press 'P'")
+        b.wait_for(lambda: self.heads() == heads, "the loaded fighters")
+        self.knock_out_player2()
+        b.wait_text("ANN  IS THE WINNER!")
+
+    def test_plain_http_under_a_name_asks_for_https_or_localhost(self):
+        port = PlainServer(self).port
+        b = self.browser_for("--host-resolver-rules=MAP zarnkevot.test 127.0.0.1")
+        b.driver.get(f"http://zarnkevot.test:{port}/")
+        status = b.wait_for(lambda: self.page_state(
+            "document.getElementById('status').textContent.includes('https') && "
+            "document.getElementById('status').textContent"), "the page to say what it needs")
+        self.assertEqual(status, "This game needs a secure page: open it over https, or at "
+                         "localhost on this computer.")
+        self.assertTrue(self.page_state("document.getElementById('ended').hidden"))
+        self.assertFalse(self.page_state("crossOriginIsolated"))
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
