@@ -58,16 +58,22 @@ export function drawFrame() {
 
 // The PC shows both modes on a 4:3 screen: 40 x 25 cells of 8 x 8 pixels on 320 x 200, and
 // 80 x 30 cells of 8 x 16 on 640 x 480. The picture keeps that shape at the largest size the
-// window allows.
+// window allows, with what is said below it in view, unless that would leave the help's cells
+// smaller than the PC's 8 x 16 pixels: then the picture takes the window's whole height and
+// the words follow below it.
 export function layout() {
   const frame = page.frame;
   const canvas = $("canvas");
-  const stage = $("stage");
-  const room = stage.getBoundingClientRect();
-  const below = $("keys").offsetHeight + $("status").offsetHeight + 40;
-  const width = Math.max(160, Math.min(room.width - 16, (room.height - below) * 4 / 3));
-  const height = width * 3 / 4;
+  const room = $("stage").getBoundingClientRect();
   const ratio = window.devicePixelRatio || 1;
+  const fullscreen = Boolean(document.fullscreenElement);
+  const below = fullscreen ? 0 : $("below").offsetHeight + 8;
+  const across = room.width - (fullscreen ? 0 : 8);
+  const high = room.height - (fullscreen ? 0 : 8);
+  const withWords = Math.min(across, (high - below) * 4 / 3);
+  const alone = Math.min(across, high * 4 / 3);
+  const width = Math.floor(Math.max(160, withWords * ratio >= 640 ? withWords : alone));
+  const height = Math.floor(width * 3 / 4);
   canvas.style.width = `${width}px`;
   canvas.style.height = `${height}px`;
   canvas.width = Math.round(width * ratio);

@@ -9,6 +9,8 @@ import tempfile
 import threading
 import unittest
 
+from selenium.common.exceptions import NoAlertPresentException
+
 from browser import Browser, Keys, ROOT, SITE, Server
 from page_play import LISTED, PagePlay, saved_game
 from terminal_game import TerminalGame
@@ -66,7 +68,7 @@ class PageTest(PagePlay, unittest.TestCase):
         self.assertIn("GAME1.ZKF", self.page_state(
             "[...document.querySelectorAll('#save-list .name')].map(e => e.textContent)"))
 
-        b.driver.refresh()
+        b.reload()
         b.wait_text("GAME MENU")
         b.keys("2")
         b.wait_text("FILE NAME:")
@@ -130,18 +132,99 @@ class PageTest(PagePlay, unittest.TestCase):
         with open(os.path.join(directory, "AGAIN.ZKF"), "rb") as f:
             self.assertEqual(f.read(), downloaded)
 
-    def open_from_disk(self, file_name, content):
+    def message(self):
+        return self.page_state("document.getElementById('save-message').textContent")
+
+    def open_from_disk(self, file_name, content, answer=None, note=None):
+        """Opens a file from the disk in the sidebar; answer says yes (True) or no (False)
+        when the page asks; waits for the note (by default that the file is ready)."""
         folder = tempfile.mkdtemp(prefix="zk-web-upload-")
         self.addCleanup(shutil.rmtree, folder, True)
         path = os.path.join(folder, file_name)
         with open(path, "wb") as f:
             f.write(content)
-        chooser = self.browser.driver.find_element("id", "open-save")
-        self.browser.wait_for(chooser.is_enabled, "the saved games to be read")
+        b = self.browser
+        self.page_state("(() => { document.getElementById('save-message').textContent = ''; })()")
+        chooser = b.driver.find_element("id", "open-save")
+        b.wait_for(chooser.is_enabled, "the saved games to be read")
         chooser.send_keys(path)
-        ready = f"{file_name.upper()} is ready"
-        self.browser.wait_for(lambda: ready in self.page_state(
-            "document.getElementById('save-message').textContent"), "the file to be taken")
+        if answer is not None:
+            self.answer(answer)
+        note = note or f"{file_name.upper()} is ready"
+        b.wait_for(lambda: note in self.message(), repr(note))
+        return self.message()
+
+    def answer(self, yes):
+        """Answers the page's question, and returns it."""
+        alert = self.browser.wait_for(self.alert, "the page to ask")
+        question = alert.text
+        if yes:
+            alert.accept()
+        else:
+            alert.dismiss()
+        return question
+
+    def alert(self):
+        try:
+            return self.browser.driver.switch_to.alert
+        except NoAlertPresentException:
+            return None
+
+    def listed(self):
+        return self.page_state(LISTED)
+
+    def test_opened_files_are_checked_before_they_replace_anything(self):
+        good = saved_game("KARA", "LEVI", 120, -7, 33, 5, 8, 20)
+        self.open_from_disk("keep.zkf", good)
+        refused = [
+            ("keep.zkf", b"", "keep.zkf was not opened: it has 0 bytes"),
+            ("keep.zkf", bytes(range(7, 250)) * 5, "keep.zkf was not opened: it is not a saved"),
+            ("keep.zkf", b"ABCDEFGH\n", "keep.zkf was not opened: it has 9 bytes"),
+            ("toolongname.zkf", good, "toolongname.zkf was not opened: a saved game is named"),
+            ("a+b.zkf", good, "a+b.zkf was not opened: a saved game is named"),
+        ]
+        for name, content, note in refused:
+            self.assertIn(note, self.open_from_disk(name, content, note=note))
+        self.assertEqual(self.listed(), ["KEEP.ZKF"])
+        self.start_bout("X", "Y")
+        self.load("keep")
+        self.browser.wait_text("KARA  IS THE WINNER!")  # the file kept as it was
+
+    def test_replacing_a_save_asks_first_and_a_copy_number_is_dropped(self):
+        first = saved_game("ANN", "BO", 300, 300, 100, 100, 7, 28)
+        second = saved_game("CY", "DI", 1, -1, 0, 0, 8, 20)
+        self.open_from_disk("ROUND1.ZKF", first)
+        for yes, want in ((False, first), (True, second)):
+            self.open_from_disk("ROUND1 (1).ZKF", second, answer=yes,
+                                note="ROUND1.ZKF is ready" if yes else "ROUND1.ZKF was kept")
+            self.assertEqual(self.listed(), ["ROUND1.ZKF"])
+            self.assertEqual(bytes(self.page_state(
+                "Array.from(zkPage.fs.readFile('/saves/ROUND1.ZKF'))")), want)
+
+    def test_a_save_is_downloaded_and_deleted_after_a_question(self):
+        b = self.browser
+        content = saved_game("ANN", "BO", 300, 300, 100, 100, 7, 28)
+        self.open_from_disk("gone.zkf", content)
+        self.open_from_disk("stay.zkf", content)
+        b.driver.find_element("css selector", "button.download[data-save='GONE.ZKF']").click()
+        path = os.path.join(self.downloads, "GONE.ZKF")
+        b.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the download")
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), content)
+        delete = "button.delete[data-save='GONE.ZKF']"
+        b.driver.find_element("css selector", delete).click()
+        self.assertIn("Delete the saved game GONE.ZKF?", self.answer(False))
+        self.assertEqual(self.listed(), ["GONE.ZKF", "STAY.ZKF"])
+        b.driver.find_element("css selector", delete).click()
+        self.answer(True)
+        b.wait_for(lambda: self.listed() == ["STAY.ZKF"], "the save to go")
+        b.wait_for(lambda: self.page_state("zkPage.synced"), "the store to have it")
+        b.reload()
+        b.wait_text("GAME MENU")
+        b.keys("2")
+        b.wait_text("FILE NAME:")
+        self.assertNotIn("GONE.ZKF", self.rows())
+        self.assertIn("STAY.ZKF", self.rows())
 
     def test_a_save_opened_from_the_disk_is_loaded(self):
         b = self.browser
@@ -172,7 +255,7 @@ class PageTest(PagePlay, unittest.TestCase):
             self.save_as(name)
         listed = LISTED
         self.assertEqual([n for n in self.page_state("zkNotes") if "did not keep" in n], [])
-        b.driver.refresh()
+        b.reload()
         b.wait_text("GAME MENU")
         b.wait_for(lambda: self.page_state(listed), "the kept saves to be listed")
         for name in names:
@@ -233,7 +316,7 @@ class StaticHostTest(PagePlay, unittest.TestCase):
         self.step_closer(10)  # within a QUAN's reach, both players' keys
         heads = self.heads()
         self.save_as("static")
-        b.driver.refresh()
+        b.reload()
         b.wait_text("GAME MENU")
         self.start_bout("CY", "DI")
         self.load("static")
