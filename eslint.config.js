@@ -5,7 +5,7 @@ const browser = {
   window: "readonly", document: "readonly", navigator: "readonly", location: "readonly",
   performance: "readonly", console: "readonly", setTimeout: "readonly",
   clearTimeout: "readonly", URL: "readonly", Blob: "readonly", AudioContext: "readonly",
-  BroadcastChannel: "readonly", indexedDB: "readonly", HTMLInputElement: "readonly",
+  BroadcastChannel: "readonly", indexedDB: "readonly", HTMLInputElement: "readonly", HTMLButtonElement: "readonly",
   Atomics: "readonly", SharedArrayBuffer: "readonly", globalThis: "readonly",
   self: "readonly", caches: "readonly", fetch: "readonly", Response: "readonly",
   Headers: "readonly", requestAnimationFrame: "readonly", TextEncoder: "readonly",

@@ -57,16 +57,23 @@ export function drawFrame() {
 }
 
 // The picture at the largest size the window allows, in whole device pixels for each of the
-// font's pixels where one at least fits (cells.js).
+// font's pixels where one at least fits (cells.js), with what is said below it in view,
+// unless that would leave the cells smaller than the font's 8 x 16 pixels: then the picture
+// takes the window's whole height and the words follow below it.
 export function layout() {
   const frame = page.frame;
   const canvas = $("canvas");
-  const stage = $("stage");
-  const room = stage.getBoundingClientRect();
-  const below = $("keys").offsetHeight + $("status").offsetHeight + 40;
+  const room = $("stage").getBoundingClientRect();
   const ratio = window.devicePixelRatio || 1;
-  const fit = fitCells(frame, Math.max(160, room.width - 16), Math.max(100, room.height - below),
-    ratio);
+  const fullscreen = Boolean(document.fullscreenElement);
+  const below = fullscreen ? 0 : $("below").offsetHeight + 8;
+  const across = Math.max(160, room.width - (fullscreen ? 0 : 8));
+  const high = room.height - (fullscreen ? 0 : 8);
+  let fit = fitCells(frame, across, Math.max(100, high - below), ratio);
+  if (fit.scale < 1) {
+    const alone = fitCells(frame, across, Math.max(100, high), ratio);
+    if (alone.scale > fit.scale) fit = alone;
+  }
   const width = fit.cssWidth;
   const height = fit.cssHeight;
   canvas.style.width = `${width}px`;

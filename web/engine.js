@@ -79,14 +79,10 @@ function engineModule() {
   return Module;
 }
 
-// The engine needs shared memory, which only a cross-origin isolated page has. Where it has
-// none the page says why: the engine's own fault for want of it would hide the reason.
-export function explainMissingIsolation() {
-  if (window.crossOriginIsolated) return;
+// The page cannot start the engine: it says why, once, and offers no new start.
+export function refuseEngine(reason) {
   page.ended = true;
-  $("status").textContent =
-    "This page needs to be served with the headers Cross-Origin-Opener-Policy: same-origin " +
-    "and Cross-Origin-Embedder-Policy: require-corp (scripts/web.sh does that).";
+  $("status").textContent = reason;
 }
 
 export function startEngine() {

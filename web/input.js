@@ -1,7 +1,7 @@
 // The keyboard: each key-down becomes a key ring entry. Key listeners see every entry the
 // page's own keyboard makes before it goes to the engine, and may keep it from going.
 import { writeKeyEntry } from "./keyring.js";
-import { pcKeyEntry, keyDownOnly } from "./keys.js";
+import { isBrowserKey, pcKeyEntry, keyDownOnly } from "./keys.js";
 import { page } from "./state.js";
 
 const keyListeners = new Set();
@@ -21,9 +21,17 @@ export function sendKey(entry) {
   return writeKeyEntry(ring, entry);
 }
 
+// Keys that are not the game's: the browser's own, those for a control of the page that has
+// the focus (Enter and Space press a button), and all of them once the game has ended.
+function leftToTheBrowser(event) {
+  if (page.ended || event.isComposing || isBrowserKey(event)) return true;
+  const target = event.target;
+  if (target instanceof HTMLInputElement) return true;
+  return target instanceof HTMLButtonElement && (event.key === "Enter" || event.key === " ");
+}
+
 function onKeyDown(event) {
-  if (event.target instanceof HTMLInputElement) return;
-  if (event.isComposing) return;
+  if (leftToTheBrowser(event)) return;
   const entry = pcKeyEntry(event);
   // A held modifier repeats its key-down; one key going down is one event on the PC.
   if (event.repeat && entry === keyDownOnly) return;

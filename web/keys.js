@@ -106,3 +106,15 @@ export function pcKeyEntry(event) {
   return keyDownOnly;
 }
 
+
+// Keys the browser keeps for itself (zoom, full screen, developer tools): the game reads
+// none of them as a game key, so the page leaves them to the browser.
+export function isBrowserKey(event) {
+  const key = event.key || "";
+  const ctrl = event.ctrlKey || event.metaKey;
+  if (key === "F11" || key === "F12") return !ctrl && !event.altKey && !event.shiftKey;
+  if (!ctrl || event.altKey) return false;
+  if (["+", "-", "=", "0", "_"].includes(key) && !event.code.startsWith("Numpad")) return true;
+  if (["NumpadAdd", "NumpadSubtract"].includes(event.code)) return true;
+  return event.shiftKey && ["KeyI", "KeyJ", "KeyC"].includes(event.code);
+}

@@ -3,17 +3,20 @@
 // upload. The engine runs on a worker thread (zarnkevot.js starts it), so nothing here waits
 // for a frame of the game.
 import "./addons.js";
-import { layout, drawFrame } from "./display.js";
+import { layout } from "./display.js";
 import { watchForFaults } from "./ends.js";
-import { explainMissingIsolation, startEngine } from "./engine.js";
+import { refuseEngine, startEngine } from "./engine.js";
 import { startEngineUnlessHeld } from "./hooks.js";
 import { listenToKeyboard } from "./input.js";
+import { becomeIsolated, isolationNeeds } from "./isolation.js";
 import { showSavedGames } from "./sidebar.js";
+import { fitWindow } from "./window.js";
 
 listenToKeyboard();
-window.addEventListener("resize", () => { layout(); drawFrame(); });
+fitWindow();
 watchForFaults();
 showSavedGames();
 layout();
-explainMissingIsolation();
-startEngineUnlessHeld(startEngine);
+const isolation = await becomeIsolated();
+if (isolation === "isolated") startEngineUnlessHeld(startEngine);
+else if (isolation !== "reloading") refuseEngine(isolationNeeds[isolation]);

@@ -11,6 +11,7 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.common.exceptions import NoAlertPresentException, WebDriverException
 from selenium.webdriver.common.keys import Keys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -51,6 +52,7 @@ class Browser:
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", f"--user-data-dir={self.profile}",
                  "--window-size=1200,800"]
+        flags += list(extra_flags)
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         flags.extend(extra_flags)
@@ -104,3 +106,36 @@ class Browser:
 
     def to_tab(self, handle):
         self.driver.switch_to.window(handle)
+
+    def reload(self):
+        """Reloads the page as F5 does, saying yes when the page asks before it goes."""
+        before = self.driver.execute_script("return performance.timeOrigin")
+        self.driver.execute_script("setTimeout(() => location.reload(), 0)")
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            try:
+                self.driver.switch_to.alert.accept()
+            except NoAlertPresentException:
+                pass
+            try:
+                if self.driver.execute_script("return performance.timeOrigin") != before:
+                    return
+            except WebDriverException:
+                pass  # between the pages
+            time.sleep(0.05)
+        raise AssertionError("the page was not reloaded")
+
+    def asks_before_leaving(self):
+        """Whether the page would ask before it is left now."""
+        return self.driver.execute_script("""
+            const e = new Event('beforeunload', { cancelable: true });
+            window.dispatchEvent(e);
+            return e.defaultPrevented;""")
+
+    def set_viewport(self, width, height):
+        """Sizes the window so that the page itself gets width x height CSS pixels."""
+        self.driver.set_window_size(width, height)
+        inner = self.driver.execute_script("return [innerWidth, innerHeight]")
+        self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+        self.wait_for(lambda: self.driver.execute_script("return [innerWidth, innerHeight]")
+                      == [width, height], f"a page of {width} x {height}", 10)

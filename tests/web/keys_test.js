@@ -5,7 +5,7 @@ import test from "node:test";
 
 import { fromSite } from "./site.js";
 
-const { pcKeyEntry } = await fromSite("keys.js");
+const { isBrowserKey, pcKeyEntry } = await fromSite("keys.js");
 
 const down = 1 << 16;
 const ch = (c) => (typeof c === "string" ? c.charCodeAt(0) : c);
@@ -62,4 +62,18 @@ test("browser keys give the PC's codes", () => {
   for (const [key, code, mods, want] of cases) {
     assert.equal(pcKeyEntry(event(key, code, mods)), want, `${mods}+${key} (${code})`);
   }
+});
+
+test("the browser keeps zoom, full screen and its developer tools", () => {
+  const browsers = [
+    ["+", "Equal", "CS"], ["=", "Equal", "C"], ["-", "Minus", "C"], ["0", "Digit0", "C"],
+    ["+", "NumpadAdd", "C"], ["-", "NumpadSubtract", "C"], ["F11", "F11", ""], ["F12", "F12", ""],
+    ["I", "KeyI", "CS"], ["J", "KeyJ", "CS"], ["C", "KeyC", "CS"],
+  ];
+  const games = [
+    ["c", "KeyC", "C"], ["i", "KeyI", "C"], ["0", "Digit0", "A"], ["-", "Minus", ""],
+    ["F11", "F11", "S"], ["F12", "F12", "C"], ["0", "Numpad0", "C"], ["4", "Digit4", ""],
+  ];
+  for (const [key, code, mods] of browsers) assert.ok(isBrowserKey(event(key, code, mods)), `${mods}+${key}`);
+  for (const [key, code, mods] of games) assert.ok(!isBrowserKey(event(key, code, mods)), `${mods}+${key}`);
 });

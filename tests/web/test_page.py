@@ -9,6 +9,8 @@ import tempfile
 import threading
 import unittest
 
+from selenium.common.exceptions import NoAlertPresentException
+
 from browser import Browser, Keys, ROOT, SITE, Server
 from page_play import LISTED, PagePlay, saved_game
 from terminal_game import TerminalGame
@@ -66,7 +68,7 @@ class PageTest(PagePlay, unittest.TestCase):
         self.assertIn("GAME1.ZKF", self.page_state(
             "[...document.querySelectorAll('#save-list .name')].map(e => e.textContent)"))
 
-        b.driver.refresh()
+        b.reload()
         b.wait_text("GAME MENU")
         b.keys("2")
         b.wait_text("FILE NAME:")
@@ -130,18 +132,99 @@ class PageTest(PagePlay, unittest.TestCase):
         with open(os.path.join(directory, "AGAIN.ZKF"), "rb") as f:
             self.assertEqual(f.read(), downloaded)
 
-    def open_from_disk(self, file_name, content):
+    def message(self):
+        return self.page_state("document.getElementById('save-message').textContent")
+
+    def open_from_disk(self, file_name, content, answer=None, note=None):
+        """Opens a file from the disk in the sidebar; answer says yes (True) or no (False)
+        when the page asks; waits for the note (by default that the file is ready)."""
         folder = tempfile.mkdtemp(prefix="zk-web-upload-")
         self.addCleanup(shutil.rmtree, folder, True)
         path = os.path.join(folder, file_name)
         with open(path, "wb") as f:
             f.write(content)
-        chooser = self.browser.driver.find_element("id", "open-save")
-        self.browser.wait_for(chooser.is_enabled, "the saved games to be read")
+        b = self.browser
+        self.page_state("(() => { document.getElementById('save-message').textContent = ''; })()")
+        chooser = b.driver.find_element("id", "open-save")
+        b.wait_for(chooser.is_enabled, "the saved games to be read")
         chooser.send_keys(path)
-        ready = f"{file_name.upper()} is ready"
-        self.browser.wait_for(lambda: ready in self.page_state(
-            "document.getElementById('save-message').textContent"), "the file to be taken")
+        if answer is not None:
+            self.answer(answer)
+        note = note or f"{file_name.upper()} is ready"
+        b.wait_for(lambda: note in self.message(), repr(note))
+        return self.message()
+
+    def answer(self, yes):
+        """Answers the page's question, and returns it."""
+        alert = self.browser.wait_for(self.alert, "the page to ask")
+        question = alert.text
+        if yes:
+            alert.accept()
+        else:
+            alert.dismiss()
+        return question
+
+    def alert(self):
+        try:
+            return self.browser.driver.switch_to.alert
+        except NoAlertPresentException:
+            return None
+
+    def listed(self):
+        return self.page_state(LISTED)
+
+    def test_opened_files_are_checked_before_they_replace_anything(self):
+        good = saved_game("KARA", "LEVI", 120, -7, 33, 5, 8, 20)
+        self.open_from_disk("keep.zkf", good)
+        refused = [
+            ("keep.zkf", b"", "keep.zkf was not opened: it has 0 bytes"),
+            ("keep.zkf", bytes(range(7, 250)) * 5, "keep.zkf was not opened: it is not a saved"),
+            ("keep.zkf", b"ABCDEFGH\n", "keep.zkf was not opened: it has 9 bytes"),
+            ("toolongname.zkf", good, "toolongname.zkf was not opened: a saved game is named"),
+            ("a+b.zkf", good, "a+b.zkf was not opened: a saved game is named"),
+        ]
+        for name, content, note in refused:
+            self.assertIn(note, self.open_from_disk(name, content, note=note))
+        self.assertEqual(self.listed(), ["KEEP.ZKF"])
+        self.start_bout("X", "Y")
+        self.load("keep")
+        self.browser.wait_text("KARA  IS THE WINNER!")  # the file kept as it was
+
+    def test_replacing_a_save_asks_first_and_a_copy_number_is_dropped(self):
+        first = saved_game("ANN", "BO", 300, 300, 100, 100, 7, 28)
+        second = saved_game("CY", "DI", 1, -1, 0, 0, 8, 20)
+        self.open_from_disk("ROUND1.ZKF", first)
+        for yes, want in ((False, first), (True, second)):
+            self.open_from_disk("ROUND1 (1).ZKF", second, answer=yes,
+                                note="ROUND1.ZKF is ready" if yes else "ROUND1.ZKF was kept")
+            self.assertEqual(self.listed(), ["ROUND1.ZKF"])
+            self.assertEqual(bytes(self.page_state(
+                "Array.from(zkPage.fs.readFile('/saves/ROUND1.ZKF'))")), want)
+
+    def test_a_save_is_downloaded_and_deleted_after_a_question(self):
+        b = self.browser
+        content = saved_game("ANN", "BO", 300, 300, 100, 100, 7, 28)
+        self.open_from_disk("gone.zkf", content)
+        self.open_from_disk("stay.zkf", content)
+        b.driver.find_element("css selector", "button.download[data-save='GONE.ZKF']").click()
+        path = os.path.join(self.downloads, "GONE.ZKF")
+        b.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the download")
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), content)
+        delete = "button.delete[data-save='GONE.ZKF']"
+        b.driver.find_element("css selector", delete).click()
+        self.assertIn("Delete the saved game GONE.ZKF?", self.answer(False))
+        self.assertEqual(self.listed(), ["GONE.ZKF", "STAY.ZKF"])
+        b.driver.find_element("css selector", delete).click()
+        self.answer(True)
+        b.wait_for(lambda: self.listed() == ["STAY.ZKF"], "the save to go")
+        b.wait_for(lambda: self.page_state("zkPage.synced"), "the store to have it")
+        b.reload()
+        b.wait_text("GAME MENU")
+        b.keys("2")
+        b.wait_text("FILE NAME:")
+        self.assertNotIn("GONE.ZKF", self.rows())
+        self.assertIn("STAY.ZKF", self.rows())
 
     def test_a_save_opened_from_the_disk_is_loaded(self):
         b = self.browser
@@ -172,7 +255,7 @@ class PageTest(PagePlay, unittest.TestCase):
             self.save_as(name)
         listed = LISTED
         self.assertEqual([n for n in self.page_state("zkNotes") if "did not keep" in n], [])
-        b.driver.refresh()
+        b.reload()
         b.wait_text("GAME MENU")
         b.wait_for(lambda: self.page_state(listed), "the kept saves to be listed")
         for name in names:
@@ -200,32 +283,59 @@ class PageTest(PagePlay, unittest.TestCase):
         b.wait_text("GAME MENU")
 
 
-class UnisolatedPageTest(unittest.TestCase):
-    """Served without the isolation headers, the page says which headers it needs."""
+class PlainServer:
+    """The site from a static server that sends no headers of its own, as most hosts do."""
 
-    def test_the_page_names_the_missing_headers(self):
+    def __init__(self, test):
         handler = functools.partial(QuietHandler, directory=SITE)
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
-        self.addCleanup(server.server_close)
-        self.addCleanup(server.shutdown)
+        test.addCleanup(server.server_close)
+        test.addCleanup(server.shutdown)
+        self.port = server.server_address[1]
+
+
+class StaticHostTest(PagePlay, unittest.TestCase):
+    """Served with no isolation headers, the page isolates itself through its own service
+    worker; under a plain-http name that is not localhost it says what it needs."""
+
+    def browser_for(self, *flags):
         downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
         self.addCleanup(shutil.rmtree, downloads, True)
-        b = Browser(downloads)
-        self.addCleanup(b.quit)
-        # The engine's failure to start, recorded as it happens.
-        b.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
-            window.zkFaults = [];
-            addEventListener('error', (e) => zkFaults.push(String(e.message)));"""})
-        b.driver.get(f"http://127.0.0.1:{server.server_address[1]}/")
-        state = "return [document.getElementById('status').textContent, " \
-            "document.getElementById('ended').hidden, zkFaults.length]"
-        status, ended_hidden, _ = b.wait_for(
-            lambda: (lambda s: s if s[2] else None)(b.driver.execute_script(state)),
-            "the engine to fail for want of shared memory")
-        self.assertIn("Cross-Origin-Opener-Policy: same-origin", status)
-        self.assertIn("Cross-Origin-Embedder-Policy: require-corp", status)
-        self.assertTrue(ended_hidden, "the page offers a new start that cannot work")
+        self.browser = Browser(downloads, flags)
+        self.addCleanup(self.browser.quit)
+        return self.browser
+
+    def test_a_plain_static_server_plays_the_whole_game(self):
+        port = PlainServer(self).port
+        b = self.browser_for()
+        b.driver.get(f"http://127.0.0.1:{port}/")
+        b.wait_text("Z A R N   K E V O T")
+        self.assertTrue(self.page_state("crossOriginIsolated"))
+        self.start_bout("ANN", "BEN")
+        self.step_closer(10)  # within a QUAN's reach, both players' keys
+        heads = self.heads()
+        self.save_as("static")
+        b.reload()
+        b.wait_text("GAME MENU")
+        self.start_bout("CY", "DI")
+        self.load("static")
+        b.wait_text("Press 'P'")
+        b.wait_for(lambda: self.heads() == heads, "the loaded fighters")
+        self.knock_out_player2()
+        b.wait_text("ANN  IS THE WINNER!")
+
+    def test_plain_http_under_a_name_asks_for_https_or_localhost(self):
+        port = PlainServer(self).port
+        b = self.browser_for("--host-resolver-rules=MAP zarnkevot.test 127.0.0.1")
+        b.driver.get(f"http://zarnkevot.test:{port}/")
+        status = b.wait_for(lambda: self.page_state(
+            "document.getElementById('status').textContent.includes('https') && "
+            "document.getElementById('status').textContent"), "the page to say what it needs")
+        self.assertEqual(status, "This game needs a secure page: open it over https, or at "
+                         "localhost on this computer.")
+        self.assertTrue(self.page_state("document.getElementById('ended').hidden"))
+        self.assertFalse(self.page_state("crossOriginIsolated"))
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):

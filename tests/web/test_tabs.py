@@ -58,7 +58,7 @@ class TwoTabsTest(PagePlay, unittest.TestCase):
         b.wait_for(lambda: self.page_state("zkPage.synced"), "the save to be stored")
 
         b = self.in_tab(self.a)
-        b.driver.refresh()
+        b.reload()
         self.assertEqual(self.listing(), ["TWOA.ZKF", "TWOB.ZKF"])
 
         # B leaves the game: what it never wrote stays.
@@ -70,7 +70,7 @@ class TwoTabsTest(PagePlay, unittest.TestCase):
         b.wait_for(lambda: self.page_state("!document.getElementById('ended').hidden"),
                    "B's game to end")
         b = self.in_tab(self.a)
-        b.driver.refresh()
+        b.reload()
         self.assertEqual(self.listing(), ["TWOA.ZKF", "TWOB.ZKF"])
         self.start_bout("CY", "DI")
         self.load("twob")
@@ -90,7 +90,7 @@ class TwoTabsTest(PagePlay, unittest.TestCase):
             b = self.in_tab(tab)
             b.wait_text("Saving is ready!")
             b.wait_for(lambda: self.page_state("zkPage.synced"), "the save to be stored")
-        self.in_tab(self.b).driver.refresh()
+        self.in_tab(self.b).reload()
         self.assertEqual(self.listing(), ["SAMEA.ZKF", "SAMEB.ZKF"])
 
     def test_a_name_held_by_another_tab_is_refused_with_code_70(self):
@@ -114,7 +114,7 @@ class TwoTabsTest(PagePlay, unittest.TestCase):
         new = self.heads()
         self.pause_and_choose("5")
         b.type_line("mid")
-        b.driver.refresh()
+        b.reload()
         self.start_bout("IDA", "JO")
         self.load("mid")
         b.wait_text("Press 'P'")
