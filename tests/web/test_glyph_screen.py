@@ -100,9 +100,15 @@ class GlyphScreenTest(unittest.TestCase):
                                                 rows_ * 16 * scale), "whole device pixels")
         # One canvas pixel on each device pixel: the page does not stretch the picture again.
         self.assertEqual((round(width * ratio), round(height * ratio)), (device_w, device_h))
-        shot = glyph_sheet.read_png(base64.b64decode(browser.driver.execute_cdp_cmd(
-            "Page.captureScreenshot", {"format": "png"})["data"]))
-        return shot, (left * ratio, top * ratio, device_w, device_h), browser.screen(), scale
+        # The shot and the text must show one frame: a frame that came between them is taken again.
+        for _ in range(5):
+            before = browser.screen()
+            data = browser.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+            text = browser.screen()
+            if text == before:
+                break
+        shot = glyph_sheet.read_png(base64.b64decode(data["data"]))
+        return shot, (left * ratio, top * ratio, device_w, device_h), text, scale
 
     def check_screen(self, browser, ratio, background):
         shot, (left, top, width, height), text, scale = self.shown_grid(browser, ratio)

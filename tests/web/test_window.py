@@ -95,10 +95,14 @@ class WindowTest(PagePlay, unittest.TestCase):
 
         b.driver.find_element("id", "fullscreen").click()
         b.wait_for(lambda: self.page_state("!!document.fullscreenElement"), "full screen")
+        # As large as whole device pixels a font pixel allow: one step more would not fit.
         b.wait_for(lambda: self.page_state("""(() => {
             const c = document.getElementById('canvas');
-            return Math.abs(c.clientWidth - innerWidth) <= 1 ||
-                Math.abs(c.clientHeight - innerHeight) <= 1; })()"""), "the screen to fill it")
+            const across = innerWidth * devicePixelRatio, high = innerHeight * devicePixelRatio;
+            const scale = c.width / 640;
+            if (scale < 1) return Math.abs(c.width - across) <= 1 || Math.abs(c.height - high) <= 1;
+            return (scale + 1) * 640 > across || c.height / scale * (scale + 1) > high; })()"""),
+                   "the screen to fill it")
         b.keys("3")  # the game's keys still reach it
         b.wait_for(lambda: self.page_state(CELL), "the help screen")
         b.keys(" ")
