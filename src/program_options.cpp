@@ -1,5 +1,6 @@
 #include "program_options.h"
 
+#include <optional>
 #include <utility>
 
 namespace zk {
@@ -25,85 +26,118 @@ ProgramOptions usageError(std::string_view what, std::string_view argument) {
     return options;
 }
 
-}  // namespace
-
-// Every argument is read before acting, so a typing mistake anywhere is reported rather than
-// a game started or a help shown past it. --help wins over --version, which wins over play.
-ProgramOptions parseArguments(std::span<const std::string_view> arguments) {
+// What the arguments asked for, gathered before anything is decided.
+struct Asked {
     bool help = false;
     bool version = false;
     std::string recordPath;
     std::array<bool, 2> computer{};
     std::string strength;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            help = true;
-        } else if (argument == "--version" || argument == "-V") {
-            version = true;
-        } else if (argument == recordOption || argument.starts_with("--record=")) {
-            std::string_view path;
-            if (argument == recordOption) {
-                if (i + 1 == arguments.size()) {
-                    return usageError("missing file name after", argument);
-                }
-                path = arguments[++i];
-            } else {
-                path = argument.substr(recordOption.size() + 1);
-            }
-            if (path.empty()) {
-                return usageError("empty file name for", recordOption);
-            }
-            recordPath = path;
-        } else if (argument == computerOption || argument.starts_with("--computer=")) {
-            // The player is optional: player 2 unless a 1 or 2 follows.
-            std::string_view player = "2";
-            if (argument != computerOption) {
-                player = argument.substr(computerOption.size() + 1);
-            } else if (i + 1 < arguments.size() &&
-                       (arguments[i + 1] == "1" || arguments[i + 1] == "2")) {
-                player = arguments[++i];
-            }
-            if (player != "1" && player != "2") {
-                return usageError("no player 1 or 2 in", argument);
-            }
-            computer[player == "1" ? 0 : 1] = true;
-        } else if (argument == strengthOption || argument.starts_with("--strength=")) {
-            std::string_view name;
-            if (argument == strengthOption) {
-                if (i + 1 == arguments.size()) {
-                    return usageError("missing strength after", argument);
-                }
-                name = arguments[++i];
-            } else {
-                name = argument.substr(strengthOption.size() + 1);
-            }
-            if (!isStrength(name)) {
-                return usageError("unknown strength", name);
-            }
-            strength = name;
-        } else if (argument.starts_with("-")) {
-            return usageError("unknown option", argument);
-        } else {
-            return usageError("unexpected argument", argument);
+};
+
+// "--name" or "--name=VALUE".
+bool isOption(std::string_view argument, std::string_view option) {
+    return argument == option || (argument.starts_with(option) && argument.size() > option.size() &&
+                                  argument[option.size()] == '=');
+}
+
+// The value of an option written "--name VALUE" (taking the next argument) or
+// "--name=VALUE"; nothing when no argument follows.
+std::optional<std::string_view> valueOf(std::span<const std::string_view> arguments, std::size_t& i,
+                                        std::string_view option) {
+    const std::string_view argument = arguments[i];
+    if (argument != option) {
+        return argument.substr(option.size() + 1);
+    }
+    if (i + 1 == arguments.size()) {
+        return std::nullopt;
+    }
+    return arguments[++i];
+}
+
+// The player is optional: player 2 unless a 1 or 2 follows.
+std::optional<std::string_view> computerPlayerOf(std::span<const std::string_view> arguments,
+                                                 std::size_t& i) {
+    const std::string_view argument = arguments[i];
+    if (argument != computerOption) {
+        return argument.substr(computerOption.size() + 1);
+    }
+    if (i + 1 < arguments.size() && (arguments[i + 1] == "1" || arguments[i + 1] == "2")) {
+        return arguments[++i];
+    }
+    return "2";
+}
+
+// Takes argument i (and the value it takes); a usage error, or nothing when it was fine.
+std::optional<ProgramOptions> take(std::span<const std::string_view> arguments, std::size_t& i,
+                                   Asked& asked) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+        asked.help = true;
+    } else if (argument == "--version" || argument == "-V") {
+        asked.version = true;
+    } else if (isOption(argument, recordOption)) {
+        const std::optional<std::string_view> path = valueOf(arguments, i, recordOption);
+        if (!path) {
+            return usageError("missing file name after", argument);
         }
+        if (path->empty()) {
+            return usageError("empty file name for", recordOption);
+        }
+        asked.recordPath = *path;
+    } else if (isOption(argument, computerOption)) {
+        const std::string_view player = *computerPlayerOf(arguments, i);
+        if (player != "1" && player != "2") {
+            return usageError("no player 1 or 2 in", argument);
+        }
+        asked.computer[player == "1" ? 0 : 1] = true;
+    } else if (isOption(argument, strengthOption)) {
+        const std::optional<std::string_view> name = valueOf(arguments, i, strengthOption);
+        if (!name) {
+            return usageError("missing strength after", argument);
+        }
+        if (!isStrength(*name)) {
+            return usageError("unknown strength", *name);
+        }
+        asked.strength = *name;
+    } else {
+        return usageError(argument.starts_with("-") ? "unknown option" : "unexpected argument",
+                          argument);
     }
-    if (!strength.empty() && !computer[0] && !computer[1]) {
-        return usageError("no --computer for", strengthOption);
-    }
+    return std::nullopt;
+}
+
+ProgramOptions decide(Asked asked) {
     ProgramOptions options;
-    if (help) {
+    if (asked.help) {
         options.action = ProgramAction::Help;
-    } else if (version) {
+    } else if (asked.version) {
         options.action = ProgramAction::Version;
     } else {
-        options.recordPath = std::move(recordPath);
-        options.computer = computer;
-        if (!strength.empty()) {
-            options.strength = std::move(strength);
+        options.recordPath = std::move(asked.recordPath);
+        options.computer = asked.computer;
+        if (!asked.strength.empty()) {
+            options.strength = std::move(asked.strength);
         }
     }
     return options;
+}
+
+}  // namespace
+
+// Every argument is read before acting, so a typing mistake anywhere is reported rather than
+// a game started or a help shown past it. --help wins over --version, which wins over play.
+ProgramOptions parseArguments(std::span<const std::string_view> arguments) {
+    Asked asked;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (std::optional<ProgramOptions> error = take(arguments, i, asked)) {
+            return *std::move(error);
+        }
+    }
+    if (!asked.strength.empty() && !asked.computer[0] && !asked.computer[1]) {
+        return usageError("no --computer for", strengthOption);
+    }
+    return decide(std::move(asked));
 }
 
 std::string helpText() {
