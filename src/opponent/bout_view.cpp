@@ -207,23 +207,6 @@ bool inMove(Pose pose) {
     return pose != Pose::Unknown && pose != Pose::Standing;
 }
 
-bool movePending(Pose pose) {
-    switch (pose) {
-        case Pose::QuanWindup:
-        case Pose::QuanHit:
-        case Pose::Jian1:
-        case Pose::Jian2:
-        case Pose::Jian3:
-        case Pose::Dao1:
-        case Pose::Dao2:
-        case Pose::Dao3:
-        case Pose::Jump:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool hitComing(Pose pose) {
     switch (pose) {
         case Pose::QuanWindup:
@@ -238,6 +221,10 @@ bool hitComing(Pose pose) {
         default:
             return false;
     }
+}
+
+bool movePending(Pose pose) {
+    return hitComing(pose) || pose == Pose::Jump;
 }
 
 int16_t reachOf(Pose pose, int player) {
