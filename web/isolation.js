@@ -30,7 +30,9 @@ export async function becomeIsolated() {
     return "refused";
   }
   if (session((s) => s.setItem(reloadMark, "1")) === null) return "refused";
-  // A reload asked for while the page still loads can be lost; once it has loaded it is not.
+  // Loaded again by replace, not reload: in Chromium a page reloaded from the one loaded
+  // without the worker was seen to bring later reloads back without it (and so without
+  // isolation); once the page has loaded, so that nothing of it is still on its way.
   const reload = () => window.location.replace(window.location.href);
   if (document.readyState === "complete") reload();
   else window.addEventListener("load", reload);

@@ -1,11 +1,16 @@
 // The page's saved games: the folder the engine reads, kept with the site's store, and what
 // the sidebar and the engine's file layer ask of it.
 import { showSaveMessage, clearSaveMessage } from "./notes.js";
-import { keepSavedGames, saveFolder } from "./saves.js";
+import { keepSavedGames } from "./saves.js";
 import { page, $ } from "./state.js";
 import { openChannel, openSharedStore } from "./store.js";
 
 const listeners = new Set();
+const pageOnlyStore = {
+  readAll: async () => new Map(),
+  readFile: async () => null,
+  writeFile: async () => {},
+};
 let kept = null;
 // Whether the store holds everything the game wrote (for tests and the leaving prompt).
 Object.defineProperty(page, "synced", { get: () => !kept || kept.synced() });
@@ -28,13 +33,8 @@ export async function mountSaves(FS, done) {
   try {
     kept = await keepSavedGames(FS, await openSharedStore(), openChannel(), tell);
   } catch (error) {
-    kept = null;
-    try {
-      FS.mkdir(saveFolder);
-      FS.chdir(saveFolder);
-    } catch (ignored) {
-      // made before the store failed
-    }
+    // No store: the games are saved, listed and offered for download in this page alone.
+    kept = await keepSavedGames(FS, pageOnlyStore, { postMessage() {} }, tell);
     showSaveMessage(storageTrouble(error), "unread");
   }
   $("open-save").disabled = !kept;

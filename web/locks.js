@@ -5,7 +5,8 @@ const prefix = "zarnkevot-saved-game:";
 const releases = new Map();
 let nextId = 1;
 
-// Resolves to a lock id, or 0 when another holder has the name in a conflicting way.
+// Resolves to a lock id (-1 where the browser gives no locks, so no other tab can share the
+// saves either), or 0 when another holder has the name in a conflicting way.
 export function tryLock(name, exclusive) {
   if (!navigator.locks) return Promise.resolve(-1);  // no locks here: nothing to share with
   return new Promise((resolve) => {
@@ -18,7 +19,7 @@ export function tryLock(name, exclusive) {
         const id = nextId++;
         resolve(id);
         return new Promise((release) => releases.set(id, release));
-      }).catch(() => resolve(0));
+      }).catch(() => resolve(-1));  // refused the locks (blocked storage): no tab shares
   });
 }
 

@@ -107,7 +107,7 @@ export async function keepSavedGames(FS, store, channel, tell) {
     };
   };
 
-  FS.mkdir(saveFolder);
+  if (!FS.analyzePath || !FS.analyzePath(saveFolder).exists) FS.mkdir(saveFolder);
   FS.chdir(saveFolder);
   const early = [];
   channel.onmessage = (event) => early.push(event.data.name);

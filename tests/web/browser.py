@@ -44,7 +44,7 @@ def chromium_path():
 class Browser:
     """One browser with its own profile and download folder."""
 
-    def __init__(self, downloads, extra_flags=()):
+    def __init__(self, downloads, extra_flags=(), prefs=None):
         self.profile = tempfile.mkdtemp(prefix="zk-web-profile-")
         options = webdriver.ChromeOptions()
         options.binary_location = chromium_path()
@@ -61,6 +61,7 @@ class Browser:
         options.add_experimental_option("prefs", {
             "download.default_directory": downloads,
             "download.prompt_for_download": False,
+            **(prefs or {}),
         })
         driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
         self.driver = webdriver.Chrome(service=Service(driver_path), options=options)

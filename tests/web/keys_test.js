@@ -27,8 +27,9 @@ const cases = [
   ["é", "KeyE", "", 130],
   ["€", "KeyE", "G", down],  // no code page 437 code: it went down, nothing to read
   ["@", "KeyQ", "CAG", ch("@")],  // AltGr types its character
-  // the keypad follows Num Lock
+  // the keypad follows Num Lock; player 2's digits are the same on the top row
   ["4", "Numpad4", "", ch("4")],
+  ["4", "Digit4", "", ch("4")],
   ["ArrowLeft", "Numpad4", "", scan(75)],
   ["Clear", "Numpad5", "", down],
   ["Enter", "NumpadEnter", "", 13],

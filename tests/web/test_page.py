@@ -283,6 +283,32 @@ class PageTest(PagePlay, unittest.TestCase):
         b.wait_text("GAME MENU")
 
 
+class BlockedStorageTest(PagePlay, unittest.TestCase):
+    """A browser that refuses the page its storage: the game plays on, and the page says in
+    one sentence that saves last only while it is open."""
+
+    def test_a_blocked_storage_is_named_and_the_game_still_saves(self):
+        server = Server()
+        self.addCleanup(server.stop)
+        downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        self.browser = Browser(downloads, prefs={
+            "profile.default_content_setting_values.cookies": 2})
+        self.addCleanup(self.browser.quit)
+        b = self.browser
+        b.driver.get(server.url)
+        b.wait_text("GAME MENU")
+        message = self.page_state("document.getElementById('save-message').textContent")
+        self.assertEqual(message, "The browser refuses this page its storage (a private window "
+                         "or blocked site data does that): saved games last only until the "
+                         "page is closed.")
+        self.start_bout("ANN", "BEN")
+        self.pause_and_choose("5")
+        b.type_line("here")
+        b.wait_text("Saving is ready!")
+        b.wait_for(lambda: self.page_state(LISTED) == ["HERE.ZKF"], "the save to be listed")
+
+
 class PlainServer:
     """The site from a static server that sends no headers of its own, as most hosts do."""
 
