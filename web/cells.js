@@ -1,6 +1,7 @@
 // Drawing a frame's cells on the canvas from the glyph sheet (glyphs.js): the frame is
 // painted at one pixel per font pixel and then enlarged by a whole number of device pixels
-// without smoothing, so edges stay sharp and neighbouring cells meet without a seam. It
+// without smoothing, so edges stay sharp and neighbouring cells meet without a seam; only a
+// window too small for the font's own size shrinks it, smoothed. It
 // exports colourOf and drawCells(canvas, frame), and fitCells for the layout.
 import { glyphBits, paintFrame, pictureSize } from "./glyphs.js";
 import { palette } from "./tables.js";
@@ -76,7 +77,9 @@ export function drawCells(canvas, frame) {
     return;
   }
   const native = nativePicture(frame);
-  ctx.imageSmoothingEnabled = false;
+  // Enlarged, by whole device pixels, without smoothing; shrunk (a window too small for one
+  // device pixel a font pixel), smoothed, since dropping whole rows of pixels breaks letters.
+  ctx.imageSmoothingEnabled = canvas.width < native.width;
   ctx.drawImage(native, 0, 0, canvas.width, canvas.height);
 }
 

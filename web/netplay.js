@@ -339,3 +339,9 @@ function startHost() {
 
 if (offerOfFragment(location.hash) !== null) startGuest();
 else startHost();
+
+// A join link pasted into a tab that already plays: the browser only changes the fragment, so
+// the page starts again as the guest the link asks for (leaving a match asks first).
+window.addEventListener("hashchange", () => {
+  if (offerOfFragment(location.hash) !== null) location.reload();
+});

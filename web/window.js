@@ -24,7 +24,7 @@ let foldChosen = false;
 
 function fold(folded) {
   document.body.classList.toggle("folded", folded);
-  $("fold").textContent = folded ? "Show saved games" : "Hide saved games";
+  $("fold").textContent = folded ? "Show the side panel" : "Hide the side panel";
   $("fold").setAttribute("aria-expanded", String(!folded));
   relayout();
 }
