@@ -100,10 +100,12 @@ function buildPanel() {
     button("far-again", "Make the answer again", join));
   ui.leave = button("far-leave", "Leave the game", leave);
   ui.leave.hidden = true;
+  ui.own = button("far-own", "Play a game of your own here", playOwnGame);
+  ui.own.hidden = true;
 
   const panel = element("section", { id: "far-away" },
     element("h2", { textContent: "Over the network" }),
-    ui.host, ui.about, ui.offering, ui.replying, ui.stop, ui.leave, ui.status, settings);
+    ui.host, ui.about, ui.offering, ui.replying, ui.stop, ui.leave, ui.own, ui.status, settings);
   const style = element("link", { rel: "stylesheet", href: "netplay.css" });
   document.head.append(style);
   addPanel(panel);
@@ -297,9 +299,15 @@ function stageNote(text) {
   document.getElementById("status").textContent = text;
 }
 
+// The page without the join link: a navigation of its own, so this page's engine starts.
+function playOwnGame() {
+  location.replace(location.pathname + location.search);
+}
+
 function guestEnded(why) {
   clearTimeout(ui.noteTimer);
   ui.leave.hidden = true;
+  ui.own.hidden = false;
   if (guest) guest.connection.close();
   say(why === "gone" ? "You have left the game." : "The host has left the game.");
 }
