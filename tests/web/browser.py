@@ -7,6 +7,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -45,6 +46,7 @@ class Browser:
     """One browser with its own profile and download folder."""
 
     def __init__(self, downloads, extra_flags=(), prefs=None):
+        self.downloads = downloads
         self.profile = tempfile.mkdtemp(prefix="zk-web-profile-")
         options = webdriver.ChromeOptions()
         options.binary_location = chromium_path()
@@ -52,7 +54,6 @@ class Browser:
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", f"--user-data-dir={self.profile}",
                  "--window-size=1200,800"]
-        flags += list(extra_flags)
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         flags.extend(extra_flags)
@@ -140,3 +141,33 @@ class Browser:
         self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
         self.wait_for(lambda: self.driver.execute_script("return [innerWidth, innerHeight]")
                       == [width, height], f"a page of {width} x {height}", 10)
+
+
+class ServedSite(unittest.TestCase):
+    """Tests of the built site, served once for the whole class (self.server)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def open_browser(self, extra_flags=()):
+        """A fresh Chromium with a download folder of its own, both gone after the test."""
+        downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        browser = Browser(downloads, extra_flags)
+        self.addCleanup(browser.quit)
+        return browser
+
+
+class OnePage(ServedSite):
+    """A fresh Chromium on the site for each test (self.browser; its downloads in
+    self.downloads)."""
+
+    def setUp(self):
+        self.browser = self.open_browser()
+        self.downloads = self.browser.downloads
+        self.browser.driver.get(self.server.url)

@@ -1,33 +1,16 @@
 """The computer player in a real browser: set with the control beside the screen, kept over a
 reload, and playing player 2 through a whole bout while player 1's keys stay untouched."""
 
-import shutil
-import tempfile
 import unittest
 
 from selenium.webdriver.support.ui import Select
 
-from browser import Browser, Server
+from browser import OnePage
 
 HEADS = "☺☻"
 
 
-class ComputerPlayerTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
-    def setUp(self):
-        downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
-        self.addCleanup(shutil.rmtree, downloads, True)
-        self.browser = Browser(downloads)
-        self.addCleanup(self.browser.quit)
-        self.browser.driver.get(self.server.url)
-
+class ComputerPlayerTest(OnePage):
     def rows(self):
         return [row.rstrip() for row in self.browser.screen().split("\n")]
 

@@ -9,7 +9,7 @@ import re
 import time
 import unittest
 
-from browser import Server
+from browser import ServedSite
 from firefox import Firefox, firefox_path
 from test_glyph_screen import cell_faults, glyph_sheet, read_sheet
 
@@ -38,15 +38,7 @@ def heads(screen):
 
 
 @unittest.skipUnless(firefox_path(), "Firefox is not installed")
-class FirefoxSmokeTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
+class FirefoxSmokeTest(ServedSite):
     def setUp(self):
         self.browser = Firefox()
         self.addCleanup(self.browser.quit)

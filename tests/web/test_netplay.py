@@ -1,13 +1,10 @@
 """Two people apart: two headless Chromium browsers on this machine, one page the host, the
 other the guest opened from the host's link, joined by the two texts."""
 
-import os
 import re
-import shutil
-import tempfile
 import unittest
 
-from browser import Browser, Keys, Server
+from browser import Keys, ServedSite
 
 HEADS = "☺☻"
 # WebRTC between two browsers of one machine with no STUN server: each page's candidates
@@ -20,11 +17,8 @@ class Player:
     """One browser and what its page shows."""
 
     def __init__(self, test):
-        downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
-        test.addCleanup(shutil.rmtree, downloads, True)
-        self.browser = Browser(downloads, WEBRTC_FLAGS)
+        self.browser = test.open_browser(WEBRTC_FLAGS)
         self.quit = self.browser.quit
-        test.addCleanup(self.browser.quit)
 
     def state(self, expression):
         return self.browser.driver.execute_script(f"return {expression}")
@@ -58,15 +52,7 @@ class Player:
         return (int(found[0]), int(found[1])) if len(found) == 2 else None
 
 
-class NetplayTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
+class NetplayTest(ServedSite):
     def setUp(self):
         self.host = Player(self)
         self.guest = Player(self)

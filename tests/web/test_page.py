@@ -11,29 +11,14 @@ import unittest
 
 from selenium.common.exceptions import NoAlertPresentException
 
-from browser import Browser, Keys, ROOT, SITE, Server
+from browser import Browser, Keys, OnePage, ROOT, SITE, Server
 from page_play import LISTED, PagePlay, saved_game
 from terminal_game import TerminalGame
 
 TERMINAL_GAME = os.environ.get("ZK_TERMINAL_GAME", os.path.join(ROOT, "build", "src", "zarnkevot"))
 
 
-class PageTest(PagePlay, unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
-    def setUp(self):
-        self.downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
-        self.browser = Browser(self.downloads)
-        self.addCleanup(shutil.rmtree, self.downloads, True)
-        self.addCleanup(self.browser.quit)
-        self.browser.driver.get(self.server.url)
-
+class PageTest(PagePlay, OnePage):
     # ---- the tests ----
 
     def test_whole_game_with_a_save_kept_over_a_reload(self):

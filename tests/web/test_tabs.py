@@ -3,26 +3,13 @@ other's at once, and a name being saved in one is locked against the other."""
 
 import unittest
 
-from browser import Browser, Server
+from browser import ServedSite
 from page_play import PagePlay
-import shutil
-import tempfile
 
 
-class TwoTabsTest(PagePlay, unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
+class TwoTabsTest(PagePlay, ServedSite):
     def setUp(self):
-        downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
-        self.addCleanup(shutil.rmtree, downloads, True)
-        self.browser = Browser(downloads)
-        self.addCleanup(self.browser.quit)
+        self.browser = self.open_browser()
         self.a = self.browser.new_tab(self.server.url)
         self.b = self.browser.new_tab(self.server.url)
 

@@ -2,13 +2,11 @@
 saved games folded away, the browser's own keys left to it, a question before leaving a
 match, and the words below the screen readable and pressable from the keyboard."""
 
-import shutil
-import tempfile
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
 
-from browser import Browser, Keys, Server
+from browser import Keys, OnePage
 from page_play import PagePlay
 
 # The WCAG contrast of an element's text against its own background.
@@ -48,22 +46,7 @@ def help_cells(test, width, height):
     return cell
 
 
-class WindowTest(PagePlay, unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
-    def setUp(self):
-        downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
-        self.addCleanup(shutil.rmtree, downloads, True)
-        self.browser = Browser(downloads)
-        self.addCleanup(self.browser.quit)
-        self.browser.driver.get(self.server.url)
-
+class WindowTest(PagePlay, OnePage):
     def test_help_cells_are_at_least_the_pcs_at_700_by_500(self):
         for size in ((700, 500), (1280, 800)):
             w, h = help_cells(self, *size)

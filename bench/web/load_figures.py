@@ -12,8 +12,10 @@ import statistics
 import sys
 import tempfile
 
-from browser import Browser, SITE, Server
-from firefox import Firefox
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tests", "web"))
+from browser import Browser, SITE, Server  # noqa: E402
+from firefox import Firefox  # noqa: E402
 
 TITLE = "Z A R N   K E V O T"
 
