@@ -42,7 +42,25 @@ def chromium_path():
     raise RuntimeError("no chromium on PATH")
 
 
-class Browser:
+class ScreenWaits:
+    """Waits on what the page's screen element shows; the browser gives screen()."""
+
+    def wait_for(self, predicate, what, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}; the screen shows:\n"
+                                     f"{self.screen()}")
+            time.sleep(0.02)
+
+    def wait_text(self, text, timeout=TIMEOUT):
+        return self.wait_for(lambda: text in self.screen(), repr(text), timeout)
+
+
+class Browser(ScreenWaits):
     """One browser with its own profile and download folder."""
 
     def __init__(self, downloads, extra_flags=(), prefs=None):
@@ -78,20 +96,6 @@ class Browser:
     def screen(self):
         return self.driver.execute_script(
             "return document.getElementById('screen').textContent")
-
-    def wait_for(self, predicate, what, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = predicate()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}; the screen shows:\n"
-                                     f"{self.screen()}")
-            time.sleep(0.02)
-
-    def wait_text(self, text, timeout=TIMEOUT):
-        return self.wait_for(lambda: text in self.screen(), repr(text), timeout)
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()

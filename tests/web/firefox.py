@@ -13,6 +13,8 @@ import time
 
 import websockets
 
+from browser import ScreenWaits
+
 TIMEOUT = float(os.environ.get("ZK_WEB_TIMEOUT", "60"))
 
 # WebDriver's names for keys that type no character.
@@ -43,7 +45,7 @@ class BidiError(RuntimeError):
     pass
 
 
-class Firefox:
+class Firefox(ScreenWaits):
     """One headless Firefox with its own profile, and one browsing context in it."""
 
     def __init__(self, width=1280, height=800):
@@ -139,20 +141,6 @@ class Firefox:
     def screen(self):
         return self.evaluate(
             "(document.getElementById('screen') || {}).textContent || ''")
-
-    def wait_for(self, predicate, what, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = predicate()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}; the screen shows:\n"
-                                     f"{self.screen()}")
-            time.sleep(0.02)
-
-    def wait_text(self, text, timeout=TIMEOUT):
-        return self.wait_for(lambda: text in self.screen(), repr(text), timeout)
 
     def keys(self, *keys):
         """Presses keys one after the other: characters, or names from KEYS."""

@@ -5,16 +5,16 @@ import re
 import unittest
 
 from browser import Keys, ServedSite
+from page_play import PagePlay
 
-HEADS = "☺☻"
 # WebRTC between two browsers of one machine with no STUN server: each page's candidates
 # as plain addresses (not mDNS names), loopback ones included for a machine with no other.
 WEBRTC_FLAGS = ("--disable-features=WebRtcHideLocalIpsWithMdns",
                 "--allow-loopback-in-peer-connection")
 
 
-class Player:
-    """One browser and what its page shows."""
+class Player(PagePlay):
+    """One browser and what its page shows (its screen read as PagePlay reads it)."""
 
     def __init__(self, test):
         self.browser = test.open_browser(WEBRTC_FLAGS)
@@ -34,17 +34,6 @@ class Player:
 
     def wait_status(self, text):
         self.browser.wait_for(lambda: text in self.status(), f"the panel to say {text!r}")
-
-    def rows(self):
-        return [row.rstrip() for row in self.browser.screen().split("\n")]
-
-    def heads(self):
-        """The columns (from 1) of both fighters' heads on the standing figures' row."""
-        for row in self.rows()[12:20]:
-            found = [i + 1 for i, ch in enumerate(row) if ch in HEADS]
-            if len(found) == 2:
-                return found
-        return None
 
     def hp(self):
         """Both HP from the status block, also when a frame draws it shifted onto two rows."""
