@@ -5,4 +5,4 @@ set -eu
 cd "$(dirname "$0")/.."
 port="${1:-8000}"
 scripts/web-build.sh
-exec python3 scripts/web_server.py build-web/site "$port"
+exec /usr/bin/python3 scripts/web_server.py build-web/site "$port"
