@@ -2,7 +2,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,9 +67,7 @@ Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorde
         zk::ComputerSeats computers;
         const zk::Strength strength =
             zk::strengthNamed(options.strength).value_or(zk::Strength::Medium);
-        std::random_device seeds;
-        const uint64_t seed = (uint64_t{seeds()} << 32) | seeds();
-        outcome.end = zk::runProgram(computers.over(*terminal, options.computer, strength, seed));
+        outcome.end = zk::runProgram(computers.over(*terminal, options.computer, strength));
     } catch (const std::exception& failure) {
         outcome.escaped = failure.what();
     } catch (...) {

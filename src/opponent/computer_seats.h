@@ -16,8 +16,9 @@ namespace zk {
 class ComputerSeats {
 public:
     // players[0]: the computer plays player 1; players[1]: player 2. Returns the platform
-    // the game is to run on: `below` itself when no seat is taken.
-    Platform& over(Platform& below, std::array<bool, 2> players, Strength strength, uint64_t seed);
+    // the game is to run on: `below` itself when no seat is taken. Each run plays afresh: the
+    // players' chance is seeded from the machine's random device.
+    Platform& over(Platform& below, std::array<bool, 2> players, Strength strength);
 
 private:
     SteadyClock clock_;

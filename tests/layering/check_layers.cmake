@@ -20,7 +20,7 @@ set(allowed_platform/web "console/|platform/web/")
 set(allowed_opponent "console/|opponent/")
 set(allowed_program_options "program_options")
 set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|opponent/|program_options")
-set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|opponent/|web_file_layer")
+set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|opponent/|program_options|web_file_layer")
 # The browser's saved-game files: the system's calls with the page's locks and store.
 set(allowed_web_file_layer "savegame/|web_file_layer")
 # The generator of the page's tables reads the console's screen and the saved-game rule, and
