@@ -12,6 +12,10 @@
 //   releaseEngine()         starts a held engine (once; nothing if none was held)
 //   whenEngineAttached()    a promise, resolved when sendKey can reach the engine
 //   addPanel(element)       puts a section of the addon's own into the sidebar
+//   holdSeat(side, holder)  player `side` (1 or 2) is played by `holder` ("computer" or
+//                           "guest"), not by this page's people; holder null gives it back
+//   seatHolder(side)        who holds player `side`: "computer", "guest" or null
+//   onSeats(listener)       listener() after each change of holders; returns a stop function
 //
 // A frame is { mode, width, height, background, mark: { shape, row, column, glyphColor,
 // cellColor, glyph }, cells } with cells a Uint8Array of 2 * width * height bytes (character
@@ -46,4 +50,24 @@ export function startEngineUnlessHeld(start) {
 
 export function addPanel(element) {
   $("saves").append(element);
+}
+
+// Who plays each side besides this page's own people, so that a gamepad or a touch pad takes
+// a free side and the page knows when a network guest is playing.
+const seats = { holders: [null, null, null], listeners: new Set() };
+
+export function holdSeat(side, holder) {
+  if (side !== 1 && side !== 2) return;
+  if (seats.holders[side] === holder) return;
+  seats.holders[side] = holder;
+  for (const listener of [...seats.listeners]) listener();
+}
+
+export function seatHolder(side) {
+  return seats.holders[side] ?? null;
+}
+
+export function onSeats(listener) {
+  seats.listeners.add(listener);
+  return () => seats.listeners.delete(listener);
 }
