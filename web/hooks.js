@@ -12,9 +12,11 @@
 //   releaseEngine()         starts a held engine (once; nothing if none was held)
 //   whenEngineAttached()    a promise, resolved when sendKey can reach the engine
 //   addPanel(element)       puts a section of the addon's own into the sidebar
-//   holdSeat(side, holder)  player `side` (1 or 2) is played by `holder` ("computer" or
-//                           "guest"), not by this page's people; holder null gives it back
-//   seatHolder(side)        who holds player `side`: "computer", "guest" or null
+//   holdSeat(side, holder)  player `side` (1 or 2) is played by `holder`, not by this page's
+//                           people: "computer", "guest" (a network guest, on the host's
+//                           page) or "host" (on a guest's page, the host far away); holder
+//                           null gives it back
+//   seatHolder(side)        who holds player `side`: one of those, or null
 //   onSeats(listener)       listener() after each change of holders; returns a stop function
 //
 // A frame is { mode, width, height, background, mark: { shape, row, column, glyphColor,
