@@ -1,37 +1,30 @@
-// The lint of the page's modules and their node tests (scripts/web-test.sh runs it).
+// The lint of the page's modules and their node tests (scripts/web-test.sh runs it). The
+// page's own files know the browser's globals alone; node's are the tests' and this file's.
 import js from "@eslint/js";
+import globals from "globals";
 
-const browser = {
-  window: "readonly", document: "readonly", navigator: "readonly", location: "readonly",
-  performance: "readonly", console: "readonly", setTimeout: "readonly",
-  clearTimeout: "readonly", URL: "readonly", Blob: "readonly", AudioContext: "readonly",
-  BroadcastChannel: "readonly", indexedDB: "readonly", HTMLInputElement: "readonly", HTMLButtonElement: "readonly",
-  Atomics: "readonly", SharedArrayBuffer: "readonly", globalThis: "readonly",
-  self: "readonly", caches: "readonly", fetch: "readonly", Response: "readonly",
-  Headers: "readonly", requestAnimationFrame: "readonly", TextEncoder: "readonly",
-  matchMedia: "readonly", ResizeObserver: "readonly",
-  // playing with someone far away
-  RTCPeerConnection: "readonly", CompressionStream: "readonly",
-  DecompressionStream: "readonly", TextDecoder: "readonly", btoa: "readonly", atob: "readonly",
-  localStorage: "readonly",
-  // the computer player's panel
-  Option: "readonly",
+const rules = {
+  "no-unused-vars": ["error", { caughtErrors: "none" }],
+  eqeqeq: "error",
+  "prefer-const": "error",
+  "no-var": "error",
 };
 
 export default [
   js.configs.recommended,
   {
-    files: ["web/**/*.js", "tests/web/**/*.js"],
-    languageOptions: {
-      ecmaVersion: 2022,
-      sourceType: "module",
-      globals: { ...browser, process: "readonly" },
-    },
-    rules: {
-      "no-unused-vars": ["error", { caughtErrors: "none" }],
-      eqeqeq: "error",
-      "prefer-const": "error",
-      "no-var": "error",
-    },
+    files: ["web/**/*.js"],
+    languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: globals.browser },
+    rules,
+  },
+  {
+    // The page's own service worker.
+    files: ["web/isolation-worker.js"],
+    languageOptions: { globals: globals.serviceworker },
+  },
+  {
+    files: ["tests/web/**/*.js", "eslint.config.js"],
+    languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: globals.node },
+    rules,
   },
 ];

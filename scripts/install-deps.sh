@@ -1,8 +1,10 @@
 #!/bin/sh
 # Usage: scripts/install-deps.sh SET...   (SET: build, test or web)
 # Installs the Debian packages of the named sets that are missing: as root with apt-get, else
-# through sudo; without sudo it names the packages for root to install. The test set also
-# brings the JavaScript lint (npm's eslint, into node_modules/).
+# through sudo; without sudo it names the packages for root to install. The test and web sets
+# also bring the npm packages of package-lock.json into node_modules/ (npm ci), when they are
+# not there as the lock says. With ZK_NO_INSTALL=1 it installs nothing and only names what
+# is missing.
 set -eu
 
 # What building the game needs.
@@ -51,12 +53,12 @@ python3
 
 [ "$#" -gt 0 ] || { echo "usage: scripts/install-deps.sh build|test|web..." >&2; exit 2; }
 packages=""
-lint=""
+npm=""
 for set in "$@"; do
     case "$set" in
         build) packages="$packages $build_set" ;;
-        test) packages="$packages $test_set"; lint=yes ;;
-        web) packages="$packages $web_set" ;;
+        test) packages="$packages $test_set"; npm=yes ;;
+        web) packages="$packages $web_set"; npm=yes ;;
         *) echo "install-deps.sh: unknown set '$set'" >&2; exit 2 ;;
     esac
 done
@@ -64,10 +66,19 @@ missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-[ -z "$lint" ] || eslint="$(dirname "$0")/../node_modules/.bin/eslint"
-[ -z "$lint" ] || [ ! -x "$eslint" ] || lint=""  # the lint is there already
-if [ -n "$lint" ] && ! command -v npm >/dev/null; then
+root="${0%/*}/.."  # no dirname: the script runs on a bare PATH too
+# node_modules as the lock says: npm ci leaves a copy of the lock it installed.
+stamp="$root/node_modules/.zk-installed-lock"
+if [ -n "$npm" ] && cmp -s "$root/package-lock.json" "$stamp" 2>/dev/null; then
+    npm=""
+fi
+if [ -n "$npm" ] && ! command -v npm >/dev/null; then
     missing="$missing npm"  # some builds of nodejs carry npm, Debian's has it apart
+fi
+if [ "${ZK_NO_INSTALL:-0}" = 1 ]; then
+    [ -z "$missing" ] || echo "install-deps.sh: not installing (ZK_NO_INSTALL=1); missing:$missing" >&2
+    [ -z "$npm" ] || echo "install-deps.sh: not installing (ZK_NO_INSTALL=1); node_modules is not as package-lock.json says" >&2
+    exit 0
 fi
 # Root runs apt-get itself; Debian has no sudo unless someone installed it.
 sudo=""
@@ -84,6 +95,6 @@ if [ -n "$missing" ]; then
     # shellcheck disable=SC2086
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 fi
-if [ -n "$lint" ]; then
-    (cd "$(dirname "$0")/.." && npm install --no-save)
+if [ -n "$npm" ]; then
+    (cd "$root" && npm ci --no-fund --no-audit && cp package-lock.json "$stamp")
 fi

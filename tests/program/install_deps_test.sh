@@ -19,7 +19,7 @@ stubs() {
     dir="$work/bin-$uid"
     mkdir -p "$dir"
     for tool in grep env; do
-        ln -s "$(command -v "$tool")" "$dir/$tool"
+        ln -sf "$(command -v "$tool")" "$dir/$tool"
     done
     printf '#!/bin/sh\necho %s\n' "$uid" >"$dir/id"
     # Nothing is installed.
@@ -31,7 +31,8 @@ stubs() {
 
 run() {
     rm -f "$work/calls"
-    PATH=$1 /usr/bin/env -u DEBIAN_FRONTEND /bin/sh "$script" build >"$work/out" 2>"$work/err"
+    PATH=$1 /usr/bin/env -u DEBIAN_FRONTEND -u ZK_NO_INSTALL ${2:+ZK_NO_INSTALL=$2} \
+        /bin/sh "$script" build >"$work/out" 2>"$work/err"
     status=$?
     calls=$(cat "$work/calls" 2>/dev/null)
 }
@@ -61,6 +62,12 @@ apt-get update
 sudo
 apt-get install -y --no-install-recommends cmake make g++ noninteractive"
 [ "$calls" = "$expected" ] || fail "user with sudo: calls were: $calls"
+
+# Asked not to install: nothing run, what is missing named, and the caller goes on.
+run "$(stubs 0)" 1
+[ "$status" -eq 0 ] || fail "not installing: status $status"
+[ -z "$calls" ] || fail "not installing: apt-get ran: $calls"
+grep -q "missing: cmake make g++$" "$work/err" || fail "not installing: $(cat "$work/err")"
 
 [ "$failures" -eq 0 ] && echo "install-deps.sh: all paths as expected"
 exit "$failures"
