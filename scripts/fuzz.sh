@@ -10,7 +10,7 @@ seconds="${1:?usage: scripts/fuzz.sh SECONDS}"
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZK_WERROR=ON -DZK_BUILD_FUZZ=ON \
     -DZK_BUILD_TESTS=OFF -DZK_BUILD_BENCH=OFF --log-level=WARNING
-cmake --build build-fuzz --target fuzz_targets -j"$(nproc)" >/dev/null
+cmake --build build-fuzz --target fuzz_targets -j"${ZK_JOBS:-$(nproc)}" >/dev/null
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT INT TERM

@@ -8,5 +8,5 @@ scripts/install-deps.sh build
 # Warnings of the configure step are shown; its progress lines are not.
 cmake -S . -B build-play --log-level=WARNING -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZK_BUILD_TESTS=OFF -DZK_BUILD_BENCH=OFF -DZK_BUILD_FUZZ=OFF
-cmake --build build-play --target zarnkevot -j"$(nproc)"
+cmake --build build-play --target zarnkevot -j"${ZK_JOBS:-$(nproc)}"
 exec build-play/src/zarnkevot "$@"

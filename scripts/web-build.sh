@@ -7,4 +7,4 @@ scripts/install-deps.sh web
 NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 export NODE_PATH
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZK_WERROR=ON >/dev/null
-cmake --build build-web -j"${ZK_JOBS:-6}"
+cmake --build build-web -j"${ZK_JOBS:-$(nproc)}"
