@@ -113,13 +113,15 @@ void ComputerPlayer::act(double now) {
             }
         }
         const Press press = plan_.front();
+        if (now < dueAt(press)) {
+            return;
+        }
         // A key already waiting goes first, as it would under a person's fingers: a "p" in
         // the queue is read before the computer's digit can land in the pause menu.
-        if (now < dueAt(press) || !keys.empty()) {
+        if (!keys.pushIfEmpty(Key{static_cast<uint8_t>(press.key), 0})) {
             return;
         }
         plan_.pop_front();
-        keys.push(Key{static_cast<uint8_t>(press.key), 0});
         lastPress_ = now;
         if (observer_ != nullptr) {
             observer_->pressed(press.key, press.seenAt, now);
