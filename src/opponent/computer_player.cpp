@@ -49,10 +49,11 @@ void ComputerPlayer::waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) 
         return;
     }
     uint64_t until = deadlineTick;
-    if (view_.bout) {
+    if (looksAhead()) {
         const double ahead = (nextLook() - clock_.seconds()) * ticksPerSecond;
+        // A look already due wakes at the next tick (a negative count has no unsigned value).
         const uint64_t wake =
-            below().ticks() + std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(ahead)));
+            below().ticks() + static_cast<uint64_t>(std::max(1.0, std::ceil(ahead)));
         until = std::min(until, wake);
     }
     below().waitForEvent(seenKeyDowns, until);
@@ -78,9 +79,16 @@ void ComputerPlayer::sleepUntil(uint64_t deadlineNanos) {
     act(clock_.seconds());
 }
 
+// Whether a wait is to end at the computer's next look. While a key waits in the queue the
+// computer can press nothing, and only this thread, after the wait, can take that key: a
+// wait cut short then would only come back to the same full queue, again and again.
+bool ComputerPlayer::looksAhead() {
+    return view_.bout && below().keyQueue().empty();
+}
+
 // The deadline, cut to the computer's next look in a bout.
 uint64_t ComputerPlayer::nextLookNanos(uint64_t deadlineNanos) {
-    if (!view_.bout) {
+    if (!looksAhead()) {
         return deadlineNanos;
     }
     const double ahead = std::max(0.0, nextLook() - clock_.seconds());

@@ -64,6 +64,7 @@ private:
     void act(double now);
     void decide(double now);
     double nextLook() const;
+    bool looksAhead();
     uint64_t nextLookNanos(uint64_t deadlineNanos);
     double dueAt(const Press& press) const;
 

@@ -10,6 +10,8 @@
 #include "console/forwarding_platform.h"
 #include "console/text_screen.h"
 #include "fight/bout.h"
+#include "fight/bout_screen.h"
+#include "fight/frame_loop.h"
 #include "opponent/computer_player.h"
 #include "opponent/side_keys.h"
 #include "screens/screen_loop.h"
@@ -205,6 +207,68 @@ TEST(ComputerPlayer, PressesOnlyWhileABoutIsShown) {
             EXPECT_TRUE(watch.boutShownAt(p.pressedAt)) << p.key << " at " << p.pressedAt;
         }
     }
+}
+
+// Seconds of the platform's own monotonic clock, which its waits move.
+class NanosClock final : public OpponentClock {
+public:
+    explicit NanosClock(Platform& platform) : platform_(platform) {}
+    double seconds() override { return static_cast<double>(platform_.monotonicNanos()) * 1e-9; }
+
+private:
+    Platform& platform_;
+};
+
+// Counts the waits that reach the platform.
+class WaitCount final : public ForwardingPlatform {
+public:
+    using ForwardingPlatform::ForwardingPlatform;
+    void sleepUntil(uint64_t deadlineNanos) override {
+        ++waits;
+        below().sleepUntil(deadlineNanos);
+    }
+    int waits = 0;
+};
+
+// A delay sleeps on while the computer's planned keys are due: the first goes in at its
+// moment, and with it waiting in the queue (a delay takes no key) the rest of the delay is one
+// wait, not one a nanosecond; the next key goes in once the game has taken that one.
+TEST(ComputerPlayer, SleepsThroughADelayWhileItsKeyWaitsInTheQueue) {
+    TestGame drawn;
+    setScreenMode(drawn.console, ScreenMode::GameMode);
+    for (Fighter& fighter : drawn.game.match.fighters) {
+        fighter.name = "AB";
+        fighter.hp = 300;
+    }
+    drawn.game.match.fighters[0].column = 5;
+    drawn.game.match.fighters[1].column = 30;
+    drawBoutScreen(drawn.game);
+    drawStatusBlock(drawn.game);
+    drawIdleFigure(drawn.game, Player::One);
+    drawIdleFigure(drawn.game, Player::Two);
+
+    ScriptedPlatform base;
+    WaitCount counted(base);
+    NanosClock clock(base);
+    // Far apart, strong steps in: three keys planned from the frame shown at 0.
+    ComputerPlayer computer(counted, clock, {1, Strength::Strong, 5});
+    computer.present(DisplayImage{drawn.console.mode, drawn.console.width, drawn.console.height,
+                                  &drawn.console.pages[0], drawn.console.background, std::nullopt});
+    // The delay loop of the game: sleep until the end, however early a wait returns.
+    const auto delay = [&](uint64_t end) {
+        counted.waits = 0;
+        while (base.monotonicNanos() < end && counted.waits < 1000) {
+            computer.sleepUntil(end);
+        }
+    };
+    delay(2'000'000'000);
+    EXPECT_EQ(counted.waits, 2);  // to the first key's moment, then to the delay's end
+    EXPECT_EQ(base.keyQueue().pop()->code, '4');
+    EXPECT_TRUE(base.keyQueue().empty());
+
+    delay(3'000'000'000);
+    EXPECT_EQ(counted.waits, 1);  // the next key, long due, goes in at once
+    EXPECT_EQ(base.keyQueue().pop()->code, '4');
 }
 
 }  // namespace
