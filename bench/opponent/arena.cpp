@@ -12,6 +12,7 @@
 #include "opponent/computer_player.h"
 #include "opponent/dice.h"
 #include "opponent/side_keys.h"
+#include "reference_player.h"
 #include "support/scripted_platform.h"
 
 namespace zk {
@@ -116,9 +117,14 @@ PauseOutcome noPause(Game& /*game*/) {
 
 std::unique_ptr<Platform> playerOver(Platform& below, ArenaClock& clock, Contender contender,
                                      int player, uint64_t seed) {
-    if (contender.strength) {
-        return std::make_unique<ComputerPlayer>(
-            below, clock, ComputerSettings{player, *contender.strength, seed});
+    switch (contender.kind) {
+        case Contender::Kind::Computer:
+            return std::make_unique<ComputerPlayer>(
+                below, clock, ComputerSettings{player, contender.strength, seed});
+        case Contender::Kind::Reference:
+            return std::make_unique<ComputerPlayer>(below, clock, player, seed, referenceStyle());
+        case Contender::Kind::Random:
+            break;
     }
     return std::make_unique<RandomPresser>(below, clock, player, seed);
 }

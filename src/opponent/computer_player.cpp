@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace zk {
@@ -22,12 +23,23 @@ double SteadyClock::seconds() {
         .count();
 }
 
+PlayStyle styleOf(Strength strength) {
+    return {timingOf(strength),
+            [strength](int player, const BoutView& view, Memory& memory, Dice& dice) {
+                return chooseKeys(strength, player, view, memory, dice);
+            }};
+}
+
 ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings)
+    : ComputerPlayer(below, clock, settings.player, settings.seed, styleOf(settings.strength)) {}
+
+ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, int player, uint64_t seed,
+                               PlayStyle style)
     : ForwardingPlatform(below),
       clock_(clock),
-      settings_(settings),
-      timing_(timingOf(settings.strength)),
-      dice_{settings.seed} {}
+      player_(player),
+      style_(std::move(style)),
+      dice_{seed} {}
 
 void ComputerPlayer::present(const DisplayImage& image) {
     below().present(image);
@@ -39,7 +51,7 @@ void ComputerPlayer::present(const DisplayImage& image) {
         plan_.clear();
         return;
     }
-    remember(memory_, view_, settings_.player);
+    remember(memory_, view_, player_);
     act(now);
 }
 
@@ -102,7 +114,7 @@ double ComputerPlayer::nextLook() const {
 
 // A key planned for a moment already past still keeps its distance from the one before.
 double ComputerPlayer::dueAt(const Press& press) const {
-    return std::max(press.at, lastPress_ + timing_.leastInterval);
+    return std::max(press.at, lastPress_ + style_.timing.leastInterval);
 }
 
 void ComputerPlayer::act(double now) {
@@ -144,18 +156,18 @@ void ComputerPlayer::act(double now) {
 // Chooses from the last frame; its keys follow no sooner than a reaction after that frame
 // was shown and no closer together than a person's fingers allow.
 void ComputerPlayer::decide(double now) {
-    const std::vector<char> keys =
-        chooseKeys(settings_.strength, settings_.player, view_, memory_, dice_);
+    const std::vector<char> keys = style_.choose(player_, view_, memory_, dice_);
     decidedOn_ = seenAt_;
     if (keys.empty()) {
         lookAgainAt_ = now + patience;
         return;
     }
-    const double reaction = timing_.leastReaction + timing_.reactionSpread * dice_.unit();
-    double at = std::max(seenAt_ + reaction, lastPress_ + timing_.leastInterval);
+    const double reaction =
+        style_.timing.leastReaction + style_.timing.reactionSpread * dice_.unit();
+    double at = std::max(seenAt_ + reaction, lastPress_ + style_.timing.leastInterval);
     for (const char key : keys) {
         plan_.push_back({key, at, seenAt_});
-        at += timing_.leastInterval;
+        at += style_.timing.leastInterval;
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <vector>
 
 #include "console/forwarding_platform.h"
 #include "opponent/bout_view.h"
@@ -42,9 +44,21 @@ struct ComputerSettings {
     uint64_t seed = 0;
 };
 
+// How a player chooses and how quick its fingers are: a strength's, or (for the benchmark's
+// players) any other on the same eyes and clock.
+struct PlayStyle {
+    Timing timing;
+    std::function<std::vector<char>(int player, const BoutView& view, Memory& memory, Dice& dice)>
+        choose;
+};
+
+PlayStyle styleOf(Strength strength);
+
 class ComputerPlayer final : public ForwardingPlatform {
 public:
     ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings);
+    ComputerPlayer(Platform& below, OpponentClock& clock, int player, uint64_t seed,
+                   PlayStyle style);
 
     void observePresses(PressObserver* observer) { observer_ = observer; }
 
@@ -69,8 +83,8 @@ private:
     double dueAt(const Press& press) const;
 
     OpponentClock& clock_;
-    ComputerSettings settings_;
-    Timing timing_;
+    int player_;
+    PlayStyle style_;
     Dice dice_;
     Memory memory_;
     PressObserver* observer_ = nullptr;

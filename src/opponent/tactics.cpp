@@ -155,10 +155,32 @@ void remember(Memory& memory, const BoutView& view, int player) {
     }
 }
 
+// The share of looks after which a player lets the moment pass and looks again, each look
+// that passes giving the other a frame. It sets where each strength's choice of moves and
+// timing stands against a purposeful person (bench/opponent's reference player): the
+// computer wins about 15%, 50% and 85% of bouts at weak, medium and strong. Strong's choices
+// are the best, so it lets the most pass; hardest makes the same choices and lets none pass.
+double hesitationOf(Strength strength) {
+    switch (strength) {
+        case Strength::Weak:
+            return 0.52;
+        case Strength::Medium:
+            return 0.53;
+        case Strength::Strong:
+            return 0.64;
+        case Strength::Hardest:
+            break;
+    }
+    return 0.0;
+}
+
 std::vector<char> chooseKeys(Strength strength, int player, const BoutView& view, Memory& memory,
                              Dice& dice) {
     remember(memory, view, player);
     const Situation s = situationOf(player, view, memory);
+    if (dice.chance(hesitationOf(strength))) {
+        return {};
+    }
     std::vector<char> keys;
     switch (strength) {
         case Strength::Weak:
@@ -168,6 +190,7 @@ std::vector<char> chooseKeys(Strength strength, int player, const BoutView& view
             keys = medium(s, dice);
             break;
         case Strength::Strong:
+        case Strength::Hardest:
             keys = strong(s, dice);
             break;
     }

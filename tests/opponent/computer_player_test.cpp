@@ -104,9 +104,11 @@ std::string foreignKeys(const PressLog& log, int player) {
 }
 
 // Every key answers a frame shown at least the strength's least reaction before, and follows
-// the one before by at least the least interval.
+// the one before by at least the least interval; neither is quicker than a person's.
 void expectHumanTiming(const PressLog& log, Strength strength) {
     const Timing timing = timingOf(strength);
+    EXPECT_GE(timing.leastReaction, humanLimits.leastReaction);
+    EXPECT_GE(timing.leastInterval, humanLimits.leastInterval);
     for (std::size_t i = 0; i < log.presses.size(); ++i) {
         const Pressed& p = log.presses[i];
         EXPECT_GE(p.pressedAt - p.seenAt, timing.leastReaction - 1e-9) << "key " << i;
@@ -119,7 +121,7 @@ void expectHumanTiming(const PressLog& log, Strength strength) {
 
 // A bout between a computer player and a person who never touches the keyboard.
 TEST(ComputerPlayer, BeatsAnOpponentWhoNeverMovesWithItsOwnKeysAtHumanSpeed) {
-    for (const Strength strength : {Strength::Weak, Strength::Medium, Strength::Strong}) {
+    for (const Strength strength : everyStrength) {
         for (const int player : {0, 1}) {
             for (const uint64_t seed : {1u, 2u, 3u}) {
                 SCOPED_TRACE(testing::Message()
