@@ -167,13 +167,13 @@ bool overlaps(const Drawing& drawing, int head, const Cover& cover) {
     });
 }
 
-std::span<const Drawing> drawingsOf(int player) {
-    return player == 0 ? std::span<const Drawing>(player1Drawings) : player2Drawings;
+std::span<const Drawing> drawingsOf(Side side) {
+    return side == Side::Player1 ? std::span<const Drawing>(player1Drawings) : player2Drawings;
 }
 
 // The first drawing shown whole at this head, if any.
-const Drawing* drawingAt(const Page& page, int player, int head) {
-    for (const Drawing& drawing : drawingsOf(player)) {
+const Drawing* drawingAt(const Page& page, Side side, int head) {
+    for (const Drawing& drawing : drawingsOf(side)) {
         if (drawn(page, drawing, head, Cover{})) {
             return &drawing;
         }
@@ -183,9 +183,9 @@ const Drawing* drawingAt(const Page& page, int player, int head) {
 
 // Under a cover several drawings can agree with what still shows: only one of them, or
 // several of the same pose and column, is a reading; else the figure is not read.
-const Drawing* drawingUnder(const Page& page, int player, int head, const Cover& cover) {
+const Drawing* drawingUnder(const Page& page, Side side, int head, const Cover& cover) {
     const Drawing* found = nullptr;
-    for (const Drawing& drawing : drawingsOf(player)) {
+    for (const Drawing& drawing : drawingsOf(side)) {
         if (!drawn(page, drawing, head, cover)) {
             continue;
         }
@@ -213,11 +213,11 @@ FighterSight sightOf(int head, const Drawing* drawing) {
 
 // The figure whose head is in this column, alone on the screen: a jump lifts the head to
 // row 12 or 13.
-FighterSight readFigure(const Page& page, int player, int head) {
+FighterSight readFigure(const Page& page, Side side, int head) {
     if (jumping(page, head)) {
         return {true, static_cast<int16_t>(head), Pose::Jump};
     }
-    return sightOf(head, drawingAt(page, player, head));
+    return sightOf(head, drawingAt(page, side, head));
 }
 
 // Both figures. The one drawn last shows whole; the other only where the first leaves it
@@ -227,15 +227,15 @@ FighterSight readFigure(const Page& page, int player, int head) {
 std::array<FighterSight, 2> readBoth(const Page& page, int head1, int head2) {
     const bool jump1 = jumping(page, head1);
     const bool jump2 = jumping(page, head2);
-    const Drawing* whole1 = jump1 ? nullptr : drawingAt(page, 0, head1);
-    const Drawing* whole2 = jump2 ? nullptr : drawingAt(page, 1, head2);
+    const Drawing* whole1 = jump1 ? nullptr : drawingAt(page, Side::Player1, head1);
+    const Drawing* whole2 = jump2 ? nullptr : drawingAt(page, Side::Player2, head2);
     const Drawing* drawing1 = whole1;
     const Drawing* drawing2 = whole2;
     if (whole2 != nullptr && (whole1 == nullptr || overlaps(*whole1, head1, {whole2, head2}))) {
-        drawing1 = jump1 ? nullptr : drawingUnder(page, 0, head1, {whole2, head2});
+        drawing1 = jump1 ? nullptr : drawingUnder(page, Side::Player1, head1, {whole2, head2});
     } else if (whole1 != nullptr &&
                (whole2 == nullptr || overlaps(*whole2, head2, {whole1, head1}))) {
-        drawing2 = jump2 ? nullptr : drawingUnder(page, 1, head2, {whole1, head1});
+        drawing2 = jump2 ? nullptr : drawingUnder(page, Side::Player2, head2, {whole1, head1});
     }
     std::array<FighterSight, 2> sights{sightOf(head1, drawing1), sightOf(head2, drawing2)};
     if (jump1) {
@@ -286,8 +286,8 @@ BoutView readBoutView(const DisplayImage& image) {
     } else if (heads.size() == 1) {
         // One head: the other is covered or not drawn in this frame. Whose it is shows in
         // which figure it belongs to.
-        FighterSight left = readFigure(page, 0, heads.front());
-        FighterSight right = readFigure(page, 1, heads.front());
+        FighterSight left = readFigure(page, Side::Player1, heads.front());
+        FighterSight right = readFigure(page, Side::Player2, heads.front());
         if (right.pose != Pose::Unknown && left.pose == Pose::Unknown) {
             view.fighters[1] = right;
         } else if (left.pose != Pose::Unknown && right.pose == Pose::Unknown) {
@@ -321,7 +321,7 @@ bool movePending(Pose pose) {
     return hitComing(pose) || pose == Pose::Jump;
 }
 
-int16_t reachOf(Pose pose, int player) {
+int16_t reachOf(Pose pose, Side side) {
     switch (pose) {
         case Pose::Jian1:
         case Pose::Jian2:
@@ -332,7 +332,7 @@ int16_t reachOf(Pose pose, int player) {
         case Pose::Dao2:
         case Pose::Dao3:
         case Pose::Dao4:
-            return player == 0 ? 5 : 6;  // player 2's DAO reaches one column further
+            return side == Side::Player1 ? 5 : 6;  // player 2's DAO reaches one column further
         case Pose::QuanWindup:
         case Pose::QuanHit:
             return 5;

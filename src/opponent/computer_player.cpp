@@ -25,19 +25,19 @@ double SteadyClock::seconds() {
 
 PlayStyle styleOf(Strength strength) {
     return {timingOf(strength),
-            [strength](int player, const BoutView& view, Memory& memory, Dice& dice) {
-                return chooseKeys(strength, player, view, memory, dice);
+            [strength](Side side, const BoutView& view, Memory& memory, Dice& dice) {
+                return chooseKeys(strength, side, view, memory, dice);
             }};
 }
 
 ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings)
-    : ComputerPlayer(below, clock, settings.player, settings.seed, styleOf(settings.strength)) {}
+    : ComputerPlayer(below, clock, settings.side, settings.seed, styleOf(settings.strength)) {}
 
-ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, int player, uint64_t seed,
+ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, Side side, uint64_t seed,
                                PlayStyle style)
     : ForwardingPlatform(below),
       clock_(clock),
-      player_(player),
+      side_(side),
       style_(std::move(style)),
       dice_{seed} {}
 
@@ -51,7 +51,7 @@ void ComputerPlayer::present(const DisplayImage& image) {
         plan_.clear();
         return;
     }
-    remember(memory_, view_, player_);
+    remember(memory_, view_, side_);
     act(now);
 }
 
@@ -156,7 +156,7 @@ void ComputerPlayer::act(double now) {
 // Chooses from the last frame; its keys follow no sooner than a reaction after that frame
 // was shown and no closer together than a person's fingers allow.
 void ComputerPlayer::decide(double now) {
-    const std::vector<char> keys = style_.choose(player_, view_, memory_, dice_);
+    const std::vector<char> keys = style_.choose(side_, view_, memory_, dice_);
     decidedOn_ = seenAt_;
     if (keys.empty()) {
         lookAgainAt_ = now + patience;

@@ -39,7 +39,7 @@ struct PressObserver {
 };
 
 struct ComputerSettings {
-    int player = 1;  // 0: player 1 (letters), 1: player 2 (keypad digits)
+    Side side = Side::Player2;
     Strength strength = Strength::Medium;
     uint64_t seed = 0;
 };
@@ -48,7 +48,7 @@ struct ComputerSettings {
 // players) any other on the same eyes and clock.
 struct PlayStyle {
     Timing timing;
-    std::function<std::vector<char>(int player, const BoutView& view, Memory& memory, Dice& dice)>
+    std::function<std::vector<char>(Side side, const BoutView& view, Memory& memory, Dice& dice)>
         choose;
 };
 
@@ -57,7 +57,7 @@ PlayStyle styleOf(Strength strength);
 class ComputerPlayer final : public ForwardingPlatform {
 public:
     ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings);
-    ComputerPlayer(Platform& below, OpponentClock& clock, int player, uint64_t seed,
+    ComputerPlayer(Platform& below, OpponentClock& clock, Side side, uint64_t seed,
                    PlayStyle style);
 
     void observePresses(PressObserver* observer) { observer_ = observer; }
@@ -83,7 +83,7 @@ private:
     double dueAt(const Press& press) const;
 
     OpponentClock& clock_;
-    int player_;
+    Side side_;
     PlayStyle style_;
     Dice dice_;
     Memory memory_;

@@ -92,8 +92,8 @@ private:
 };
 
 // Keys the log holds that are not the side's own.
-std::string foreignKeys(const PressLog& log, int player) {
-    const auto own = sideKeys(player).all();
+std::string foreignKeys(const PressLog& log, Side side) {
+    const auto own = sideKeys(side).all();
     std::string foreign;
     for (const Pressed& p : log.presses) {
         if (std::find(own.begin(), own.end(), p.key) == own.end()) {
@@ -122,15 +122,15 @@ void expectHumanTiming(const PressLog& log, Strength strength) {
 // A bout between a computer player and a person who never touches the keyboard.
 TEST(ComputerPlayer, BeatsAnOpponentWhoNeverMovesWithItsOwnKeysAtHumanSpeed) {
     for (const Strength strength : everyStrength) {
-        for (const int player : {0, 1}) {
+        for (const Side side : {Side::Player1, Side::Player2}) {
             for (const uint64_t seed : {1u, 2u, 3u}) {
-                SCOPED_TRACE(testing::Message()
-                             << nameOf(strength) << " player " << player + 1 << " seed " << seed);
+                SCOPED_TRACE(testing::Message() << nameOf(strength) << " player "
+                                                << indexOf(side) + 1 << " seed " << seed);
                 constexpr float polls = 10.0f;
                 ScriptedPlatform base;
                 base.setTimeOfDay(9, 30, 0, static_cast<int>(seed));
                 VirtualClock clock(base, 0.1 / polls);
-                ComputerPlayer computer(base, clock, {player, strength, seed});
+                ComputerPlayer computer(base, clock, {side, strength, seed});
                 ScreenWatch watch(computer, clock);
                 PressLog log;
                 computer.observePresses(&log);
@@ -143,14 +143,14 @@ TEST(ComputerPlayer, BeatsAnOpponentWhoNeverMovesWithItsOwnKeysAtHumanSpeed) {
                 game.match.speedFactor = polls;
 
                 ASSERT_EQ(startBout(game), BoutEnd::KnockOut);
-                const Fighter& self = game.match.fighters[static_cast<std::size_t>(player)];
-                const Fighter& still = game.match.fighters[static_cast<std::size_t>(1 - player)];
+                const Fighter& self = game.match.fighters[indexOf(side)];
+                const Fighter& still = game.match.fighters[indexOf(otherSide(side))];
                 EXPECT_GT(self.hp, 0);
                 EXPECT_LE(still.hp, 0);
                 // A key of the other side would have moved it, or spent or earned it EP.
-                EXPECT_EQ(still.column, player == 0 ? 30 : 5);
+                EXPECT_EQ(still.column, side == Side::Player1 ? 30 : 5);
                 EXPECT_EQ(still.ep, 100);
-                EXPECT_EQ(foreignKeys(log, player), "");
+                EXPECT_EQ(foreignKeys(log, side), "");
                 ASSERT_FALSE(log.presses.empty());
                 EXPECT_GE(log.presses.front().pressedAt,
                           watch.firstBoutFrame + timingOf(strength).leastReaction);
@@ -191,7 +191,7 @@ TEST(ComputerPlayer, PressesOnlyWhileABoutIsShown) {
         base.setTimeOfDay(20, 0, 0, 0);
         // The speed test counts 500 clock reads, so a frame is 500 polls.
         VirtualClock clock(base, 0.1 / 500);
-        ComputerPlayer computer(base, clock, {1, Strength::Strong, 7});
+        ComputerPlayer computer(base, clock, {Side::Player2, Strength::Strong, 7});
         ScreenWatch watch(computer, clock);
         PressLog log;
         computer.observePresses(&log);
@@ -204,7 +204,7 @@ TEST(ComputerPlayer, PressesOnlyWhileABoutIsShown) {
         EXPECT_TRUE(everShown(base, c.alsoShown));
         EXPECT_TRUE(everShown(base, "BO  IS THE WINNER!"));
         ASSERT_FALSE(log.presses.empty());
-        EXPECT_EQ(foreignKeys(log, 1), "");
+        EXPECT_EQ(foreignKeys(log, Side::Player2), "");
         for (const Pressed& p : log.presses) {
             EXPECT_TRUE(watch.boutShownAt(p.pressedAt)) << p.key << " at " << p.pressedAt;
         }
@@ -253,7 +253,7 @@ TEST(ComputerPlayer, SleepsThroughADelayWhileItsKeyWaitsInTheQueue) {
     WaitCount counted(base);
     NanosClock clock(base);
     // Far apart, strong steps in: three keys planned from the frame shown at 0.
-    ComputerPlayer computer(counted, clock, {1, Strength::Strong, 5});
+    ComputerPlayer computer(counted, clock, {Side::Player2, Strength::Strong, 5});
     computer.present(DisplayImage{drawn.console.mode, drawn.console.width, drawn.console.height,
                                   &drawn.console.pages[0], drawn.console.background, std::nullopt});
     // The delay loop of the game: sleep until the end, however early a wait returns.
