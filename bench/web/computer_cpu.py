@@ -6,7 +6,9 @@ the machine falls on all of them alike. A person's side presses a key every 0.3 
 person who fights would: steps in, QUAN, JIAN, DA JUE (which needs 40 EP) in turn; a
 computer's side is the computer's, at the strength given.
 
-    computer_cpu.py [--seconds N] [--strength NAME] [--rounds N] LABEL=CHECKOUT ...
+    computer_cpu.py [--seconds N] [--strength NAME] [--rounds N] [--gap S] LABEL=CHECKOUT ...
+
+--gap sets a person's time between keys (0.3 s by default).
 
 CHECKOUT is a tree with the terminal build in build/src/zarnkevot and the page in
 build-web/site (scripts/web-build.sh); without any, this checkout as "this"."""
@@ -38,8 +40,8 @@ def people_of(side):
     return {"": [0, 1], "2": [0], "1": [1], "both": []}[side]
 
 
-def press_as_people(send, wait, people, seconds):
-    """Each person's next key in turn, every PRESS_GAP seconds a side."""
+def press_as_people(send, wait, people, seconds, gap):
+    """Each person's next key in turn, every `gap` seconds a side."""
     end = time.monotonic() + seconds
     turn = 0
     while time.monotonic() < end:
@@ -47,10 +49,10 @@ def press_as_people(send, wait, people, seconds):
             keys = FIGHTING[people[turn % len(people)]]
             send(keys[(turn // len(people)) % len(keys)])
             turn += 1
-        wait(PRESS_GAP / max(1, len(people)))
+        wait(gap / max(1, len(people)))
 
 
-def terminal_share(checkout, arguments, people, seconds):
+def terminal_share(checkout, arguments, people, seconds, gap):
     """The terminal game's threads during `seconds` of a bout, as a share of one core."""
     directory = tempfile.mkdtemp(prefix="zk-computer-cpu-")
     program = os.path.join(checkout, "build", "src", "zarnkevot")
@@ -71,13 +73,13 @@ def terminal_share(checkout, arguments, people, seconds):
         game.wait_text("Press 'P'", at)
         game.keep_reading(0.3)
         cpu0, wall0 = game.cpu_seconds(), time.monotonic()
-        press_as_people(game.send, game.keep_reading, people, seconds)
+        press_as_people(game.send, game.keep_reading, people, seconds, gap)
         return (game.cpu_seconds() - cpu0) / (time.monotonic() - wall0)
     finally:
         game.stop()
 
 
-def page_share(checkout, side, strength, people, seconds):
+def page_share(checkout, side, strength, people, seconds, gap):
     """The page's workers and its renderer process during `seconds` of a bout."""
     page_driver.SITE = os.path.join(checkout, "build-web", "site")
     server = page_driver.Server()
@@ -104,7 +106,7 @@ def page_share(checkout, side, strength, people, seconds):
         workers0, renderer0 = web_pace.worker_cpu_seconds(browser)
         wall0 = time.monotonic()
         press_as_people(lambda key: browser.keys(digits.get(key, key)), time.sleep, people,
-                        seconds)
+                        seconds, gap)
         workers1, renderer1 = web_pace.worker_cpu_seconds(browser)
         wall = time.monotonic() - wall0
         return (workers1 - workers0) / wall, (renderer1 - renderer0) / wall
@@ -118,11 +120,12 @@ def main():
     parser.add_argument("--seconds", type=float, default=8.0)
     parser.add_argument("--strength", default="strong")
     parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--gap", type=float, default=PRESS_GAP)
     parser.add_argument("builds", nargs="*", help="LABEL=CHECKOUT")
     args = parser.parse_args()
     builds = [b.split("=", 1) for b in args.builds] or [["this", page_driver.ROOT]]
     print(f"CPU of {args.seconds:.0f} s of a bout, as a share of one core; a computer plays "
-          f"{args.strength}; a person presses a key every {PRESS_GAP} s")
+          f"{args.strength}; a person presses a key every {args.gap} s")
     print("  load average before: %.1f %.1f %.1f" % os.getloadavg())
     print(f"  {'seats':24} {'build':10} {'terminal':>9} {'page workers':>13} {'renderer':>9}")
     for _ in range(args.rounds):
@@ -130,9 +133,10 @@ def main():
             people = people_of(side)
             for name, checkout in builds:
                 strength = ["--strength", args.strength] if arguments else []
-                terminal = terminal_share(checkout, arguments + strength, people, args.seconds)
+                terminal = terminal_share(checkout, arguments + strength, people, args.seconds,
+                                          args.gap)
                 workers, renderer = page_share(checkout, side, args.strength, people,
-                                               args.seconds)
+                                               args.seconds, args.gap)
                 print(f"  {label:24} {name:10} {terminal * 100:8.2f}% {workers * 100:12.2f}% "
                       f"{renderer * 100:8.1f}%", flush=True)
     print("  load average after: %.1f %.1f %.1f" % os.getloadavg())
