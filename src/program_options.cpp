@@ -8,14 +8,14 @@ namespace zk {
 namespace {
 
 constexpr std::string_view usageLine =
-    "usage: zarnkevot [--record FILE] [--computer [1|2]] [--strength weak|medium|strong]"
+    "usage: zarnkevot [--record FILE] [--computer [1|2]] [--strength weak|medium|strong|hardest]"
     " | --help | --version";
 constexpr std::string_view recordOption = "--record";
 constexpr std::string_view computerOption = "--computer";
 constexpr std::string_view strengthOption = "--strength";
 
 bool isStrength(std::string_view name) {
-    return name == "weak" || name == "medium" || name == "strong";
+    return name == "weak" || name == "medium" || name == "strong" || name == "hardest";
 }
 
 ProgramOptions usageError(std::string_view what, std::string_view argument) {
@@ -147,7 +147,8 @@ ZARN KEVOT 2011: a fighting game for two players sharing one keyboard.
   --record FILE      play as usual and write the session to FILE (asciicast v2)
   --computer [1|2]   the computer plays player 2, or the player named; give it
                      twice for a computer on each side
-  --strength NAME    how well it plays: weak, medium (the default) or strong
+  --strength NAME    how well it plays: weak, medium (the default), strong or
+                     hardest
   -h, --help         show this help and exit
   -V, --version      show the version and exit
 

@@ -13,7 +13,7 @@ struct ProgramOptions {
     ProgramAction action = ProgramAction::Play;
     std::string recordPath;           // empty: no recording
     std::array<bool, 2> computer{};   // which players the computer plays (player 1, player 2)
-    std::string strength = "medium";  // "weak", "medium" or "strong"
+    std::string strength = "medium";  // "weak", "medium", "strong" or "hardest"
     std::string error;                // the one line to print for a usage error
 };
 

@@ -8,7 +8,7 @@ const storageKey = "zk-computer";
 const sides = [
   ["", "nobody"], ["2", "player 2"], ["1", "player 1"], ["both", "both players"],
 ];
-const strengths = ["weak", "medium", "strong"];
+const strengths = ["weak", "medium", "strong", "hardest"];
 
 function storedSetting() {
   try {

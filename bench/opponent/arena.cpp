@@ -12,6 +12,7 @@
 #include "opponent/computer_player.h"
 #include "opponent/dice.h"
 #include "opponent/side_keys.h"
+#include "reference_player.h"
 #include "support/scripted_platform.h"
 
 namespace zk {
@@ -52,8 +53,8 @@ private:
 // Random keys of one side, one every 125 to 500 ms, during bouts only.
 class RandomPresser final : public ForwardingPlatform {
 public:
-    RandomPresser(Platform& below, OpponentClock& clock, int player, uint64_t seed)
-        : ForwardingPlatform(below), clock_(clock), keys_(sideKeys(player).all()), dice_{seed} {}
+    RandomPresser(Platform& below, OpponentClock& clock, Side side, uint64_t seed)
+        : ForwardingPlatform(below), clock_(clock), keys_(sideKeys(side).all()), dice_{seed} {}
 
     void present(const DisplayImage& image) override {
         below().present(image);
@@ -115,12 +116,17 @@ PauseOutcome noPause(Game& /*game*/) {
 }
 
 std::unique_ptr<Platform> playerOver(Platform& below, ArenaClock& clock, Contender contender,
-                                     int player, uint64_t seed) {
-    if (contender.strength) {
-        return std::make_unique<ComputerPlayer>(
-            below, clock, ComputerSettings{player, *contender.strength, seed});
+                                     Side side, uint64_t seed) {
+    switch (contender.kind) {
+        case Contender::Kind::Computer:
+            return std::make_unique<ComputerPlayer>(
+                below, clock, ComputerSettings{side, contender.strength, seed});
+        case Contender::Kind::Reference:
+            return std::make_unique<ComputerPlayer>(below, clock, side, seed, referenceStyle());
+        case Contender::Kind::Random:
+            break;
     }
-    return std::make_unique<RandomPresser>(below, clock, player, seed);
+    return std::make_unique<RandomPresser>(below, clock, side, seed);
 }
 
 }  // namespace
@@ -131,8 +137,10 @@ BoutResult playBout(Contender player1, Contender player2, uint64_t seed) {
     base.setTimeOfDay(static_cast<int>(dice.next() % 24), static_cast<int>(dice.next() % 60),
                       static_cast<int>(dice.next() % 60), static_cast<int>(dice.next() % 100));
     ArenaClock clock(base);
-    const std::unique_ptr<Platform> first = playerOver(base, clock, player1, 0, dice.next());
-    const std::unique_ptr<Platform> second = playerOver(*first, clock, player2, 1, dice.next());
+    const std::unique_ptr<Platform> first =
+        playerOver(base, clock, player1, Side::Player1, dice.next());
+    const std::unique_ptr<Platform> second =
+        playerOver(*first, clock, player2, Side::Player2, dice.next());
     IdleFrameCounter top(*second);
     Console console(top);
     Game game(console, noPause);

@@ -5,16 +5,17 @@
 // an idle frame lasts until a player presses a key.
 
 #include <cstdint>
-#include <optional>
 
 #include "opponent/strength.h"
 
 namespace zk {
 
-// A player of the arena: a computer player of a strength, or one who presses random keys of
-// its side at human speed.
+// A player of the arena: a computer player of a strength, the reference player who plays with
+// purpose at human speed (reference_player.h), or one who presses random keys of its side.
 struct Contender {
-    std::optional<Strength> strength;  // none: the random presser
+    enum class Kind : uint8_t { Random, Reference, Computer };
+    Kind kind = Kind::Random;
+    Strength strength = Strength::Medium;  // of a computer
 };
 
 struct BoutResult {

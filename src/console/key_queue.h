@@ -29,9 +29,20 @@ struct KeyQueue {
         if (tail - head_.load(std::memory_order_acquire) >= capacity) {
             return false;
         }
-        ring_[tail % capacity] = key;
-        tail_.store(tail + 1, std::memory_order_release);
-        keyDowns_.fetch_add(1, std::memory_order_acq_rel);
+        append(tail, key);
+        return true;
+    }
+
+    // A producer that must not overtake a key already waiting (the computer behind a
+    // person's "p"): the test and the push are one step under the producers' lock, so no
+    // other producer's key slips in between. False, and nothing pushed, when a key waits.
+    bool pushIfEmpty(Key key) {
+        const std::lock_guard<std::mutex> producing(producers_);
+        const uint64_t tail = tail_.load(std::memory_order_relaxed);
+        if (tail != head_.load(std::memory_order_acquire)) {
+            return false;
+        }
+        append(tail, key);
         return true;
     }
 
@@ -55,6 +66,13 @@ struct KeyQueue {
     uint64_t keyDowns() const { return keyDowns_.load(std::memory_order_acquire); }
 
 private:
+    // Under the producers' lock.
+    void append(uint64_t tail, Key key) {
+        ring_[tail % capacity] = key;
+        tail_.store(tail + 1, std::memory_order_release);
+        keyDowns_.fetch_add(1, std::memory_order_acq_rel);
+    }
+
     std::mutex producers_;
     std::array<Key, capacity> ring_{};
     std::atomic<uint64_t> tail_{0};

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "console/platform.h"
+#include "opponent/side.h"
 
 namespace zk {
 
@@ -49,8 +50,8 @@ bool inMove(Pose pose);
 // A move under way that has yet to reach its hit frame or its end; a fighter in one gains
 // nothing from a fresh key for it.
 bool movePending(Pose pose);
-// A move whose hit is still to come, and the reach of that hit for the given player.
+// A move whose hit is still to come, and the reach of that hit for the given side.
 bool hitComing(Pose pose);
-int16_t reachOf(Pose pose, int player);
+int16_t reachOf(Pose pose, Side side);
 
 }  // namespace zk

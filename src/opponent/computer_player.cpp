@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace zk {
@@ -22,12 +23,23 @@ double SteadyClock::seconds() {
         .count();
 }
 
+PlayStyle styleOf(Strength strength) {
+    return {timingOf(strength),
+            [strength](Side side, const BoutView& view, Memory& memory, Dice& dice) {
+                return chooseKeys(strength, side, view, memory, dice);
+            }};
+}
+
 ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings)
+    : ComputerPlayer(below, clock, settings.side, settings.seed, styleOf(settings.strength)) {}
+
+ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, Side side, uint64_t seed,
+                               PlayStyle style)
     : ForwardingPlatform(below),
       clock_(clock),
-      settings_(settings),
-      timing_(timingOf(settings.strength)),
-      dice_{settings.seed} {}
+      side_(side),
+      style_(std::move(style)),
+      dice_{seed} {}
 
 void ComputerPlayer::present(const DisplayImage& image) {
     below().present(image);
@@ -39,7 +51,7 @@ void ComputerPlayer::present(const DisplayImage& image) {
         plan_.clear();
         return;
     }
-    remember(memory_, view_, settings_.player);
+    remember(memory_, view_, side_);
     act(now);
 }
 
@@ -49,10 +61,11 @@ void ComputerPlayer::waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) 
         return;
     }
     uint64_t until = deadlineTick;
-    if (view_.bout) {
+    if (looksAhead()) {
         const double ahead = (nextLook() - clock_.seconds()) * ticksPerSecond;
+        // A look already due wakes at the next tick (a negative count has no unsigned value).
         const uint64_t wake =
-            below().ticks() + std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(ahead)));
+            below().ticks() + static_cast<uint64_t>(std::max(1.0, std::ceil(ahead)));
         until = std::min(until, wake);
     }
     below().waitForEvent(seenKeyDowns, until);
@@ -78,9 +91,16 @@ void ComputerPlayer::sleepUntil(uint64_t deadlineNanos) {
     act(clock_.seconds());
 }
 
+// Whether a wait is to end at the computer's next look. While a key waits in the queue the
+// computer can press nothing, and only this thread, after the wait, can take that key: a
+// wait cut short then would only come back to the same full queue, again and again.
+bool ComputerPlayer::looksAhead() {
+    return view_.bout && below().keyQueue().empty();
+}
+
 // The deadline, cut to the computer's next look in a bout.
 uint64_t ComputerPlayer::nextLookNanos(uint64_t deadlineNanos) {
-    if (!view_.bout) {
+    if (!looksAhead()) {
         return deadlineNanos;
     }
     const double ahead = std::max(0.0, nextLook() - clock_.seconds());
@@ -94,7 +114,7 @@ double ComputerPlayer::nextLook() const {
 
 // A key planned for a moment already past still keeps its distance from the one before.
 double ComputerPlayer::dueAt(const Press& press) const {
-    return std::max(press.at, lastPress_ + timing_.leastInterval);
+    return std::max(press.at, lastPress_ + style_.timing.leastInterval);
 }
 
 void ComputerPlayer::act(double now) {
@@ -113,13 +133,15 @@ void ComputerPlayer::act(double now) {
             }
         }
         const Press press = plan_.front();
+        if (now < dueAt(press)) {
+            return;
+        }
         // A key already waiting goes first, as it would under a person's fingers: a "p" in
         // the queue is read before the computer's digit can land in the pause menu.
-        if (now < dueAt(press) || !keys.empty()) {
+        if (!keys.pushIfEmpty(Key{static_cast<uint8_t>(press.key), 0})) {
             return;
         }
         plan_.pop_front();
-        keys.push(Key{static_cast<uint8_t>(press.key), 0});
         lastPress_ = now;
         if (observer_ != nullptr) {
             observer_->pressed(press.key, press.seenAt, now);
@@ -134,18 +156,18 @@ void ComputerPlayer::act(double now) {
 // Chooses from the last frame; its keys follow no sooner than a reaction after that frame
 // was shown and no closer together than a person's fingers allow.
 void ComputerPlayer::decide(double now) {
-    const std::vector<char> keys =
-        chooseKeys(settings_.strength, settings_.player, view_, memory_, dice_);
+    const std::vector<char> keys = style_.choose(side_, view_, memory_, dice_);
     decidedOn_ = seenAt_;
     if (keys.empty()) {
         lookAgainAt_ = now + patience;
         return;
     }
-    const double reaction = timing_.leastReaction + timing_.reactionSpread * dice_.unit();
-    double at = std::max(seenAt_ + reaction, lastPress_ + timing_.leastInterval);
+    const double reaction =
+        style_.timing.leastReaction + style_.timing.reactionSpread * dice_.unit();
+    double at = std::max(seenAt_ + reaction, lastPress_ + style_.timing.leastInterval);
     for (const char key : keys) {
         plan_.push_back({key, at, seenAt_});
-        at += timing_.leastInterval;
+        at += style_.timing.leastInterval;
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <vector>
 
 #include "console/forwarding_platform.h"
 #include "opponent/bout_view.h"
@@ -37,14 +39,26 @@ struct PressObserver {
 };
 
 struct ComputerSettings {
-    int player = 1;  // 0: player 1 (letters), 1: player 2 (keypad digits)
+    Side side = Side::Player2;
     Strength strength = Strength::Medium;
     uint64_t seed = 0;
 };
 
+// How a player chooses and how quick its fingers are: a strength's, or (for the benchmark's
+// players) any other on the same eyes and clock.
+struct PlayStyle {
+    Timing timing;
+    std::function<std::vector<char>(Side side, const BoutView& view, Memory& memory, Dice& dice)>
+        choose;
+};
+
+PlayStyle styleOf(Strength strength);
+
 class ComputerPlayer final : public ForwardingPlatform {
 public:
     ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings);
+    ComputerPlayer(Platform& below, OpponentClock& clock, Side side, uint64_t seed,
+                   PlayStyle style);
 
     void observePresses(PressObserver* observer) { observer_ = observer; }
 
@@ -64,12 +78,13 @@ private:
     void act(double now);
     void decide(double now);
     double nextLook() const;
+    bool looksAhead();
     uint64_t nextLookNanos(uint64_t deadlineNanos);
     double dueAt(const Press& press) const;
 
     OpponentClock& clock_;
-    ComputerSettings settings_;
-    Timing timing_;
+    Side side_;
+    PlayStyle style_;
     Dice dice_;
     Memory memory_;
     PressObserver* observer_ = nullptr;

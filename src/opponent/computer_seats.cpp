@@ -8,9 +8,9 @@ Platform& ComputerSeats::over(Platform& below, std::array<bool, 2> players, Stre
     std::random_device seeds;
     const uint64_t seed = (uint64_t{seeds()} << 32) | seeds();
     Platform* top = &below;
-    for (int player = 0; player < 2; ++player) {
-        if (players[static_cast<std::size_t>(player)]) {
-            const ComputerSettings settings{player, strength, seed + static_cast<uint64_t>(player)};
+    for (const Side side : {Side::Player1, Side::Player2}) {
+        if (players[indexOf(side)]) {
+            const ComputerSettings settings{side, strength, seed + indexOf(side)};
             players_.push_back(std::make_unique<ComputerPlayer>(*top, clock_, settings));
             top = players_.back().get();
         }

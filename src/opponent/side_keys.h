@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "opponent/side.h"
+
 namespace zk {
 
 struct SideKeys {
@@ -19,9 +21,8 @@ struct SideKeys {
     std::array<char, 7> all() const { return {toward, away, jump, quan, jian, dao, daJue}; }
 };
 
-// player: 0 for player 1 (letters, on the left), 1 for player 2 (keypad digits, on the right).
-inline SideKeys sideKeys(int player) {
-    if (player == 0) {
+inline SideKeys sideKeys(Side side) {
+    if (side == Side::Player1) {
         return {'d', 'a', 'w', 's', 'q', 'e', 'x'};
     }
     return {'4', '6', '8', '5', '7', '9', '2'};

@@ -3,8 +3,7 @@
 namespace zk {
 
 // A person's simple reaction to something seen on a screen takes about a quarter of a second;
-// a practised player is quicker, a newcomer slower. No one presses more than about eight keys
-// a second for long.
+// a practised player is quicker, a newcomer slower. The quickest keep to the human limits.
 Timing timingOf(Strength strength) {
     switch (strength) {
         case Strength::Weak:
@@ -12,13 +11,14 @@ Timing timingOf(Strength strength) {
         case Strength::Medium:
             return {0.250, 0.150, 0.170};
         case Strength::Strong:
+        case Strength::Hardest:
             break;
     }
-    return {0.150, 0.100, 0.125};
+    return {humanLimits.leastReaction, 0.100, humanLimits.leastInterval};
 }
 
 std::optional<Strength> strengthNamed(std::string_view name) {
-    for (const Strength strength : {Strength::Weak, Strength::Medium, Strength::Strong}) {
+    for (const Strength strength : everyStrength) {
         if (name == nameOf(strength)) {
             return strength;
         }
@@ -33,9 +33,11 @@ std::string_view nameOf(Strength strength) {
         case Strength::Medium:
             return "medium";
         case Strength::Strong:
+            return "strong";
+        case Strength::Hardest:
             break;
     }
-    return "strong";
+    return "hardest";
 }
 
 }  // namespace zk

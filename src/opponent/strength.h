@@ -8,7 +8,10 @@
 
 namespace zk {
 
-enum class Strength : uint8_t { Weak, Medium, Strong };
+enum class Strength : uint8_t { Weak, Medium, Strong, Hardest };
+
+inline constexpr Strength everyStrength[] = {Strength::Weak, Strength::Medium, Strength::Strong,
+                                             Strength::Hardest};
 
 // Seconds. A key answers what was seen no sooner than leastReaction after it was shown, and
 // up to reactionSpread later; two keys are at least leastInterval apart.
@@ -18,9 +21,12 @@ struct Timing {
     double leastInterval = 0.0;
 };
 
+// What no strength goes past: a reaction of 150 ms, 7 keys a second.
+inline constexpr Timing humanLimits{0.150, 0.0, 1.0 / 7.0};
+
 Timing timingOf(Strength strength);
 
-// "weak", "medium" or "strong", as the command line and the page name them.
+// "weak", "medium", "strong" or "hardest", as the command line and the page name them.
 std::optional<Strength> strengthNamed(std::string_view name);
 std::string_view nameOf(Strength strength);
 

@@ -10,7 +10,7 @@ namespace {
 
 // What a choice is made from: the two fighters as last seen and the numbers on the screen.
 struct Situation {
-    int player;
+    Side side;
     SideKeys keys;
     FighterSight me;
     FighterSight foe;
@@ -20,19 +20,19 @@ struct Situation {
     int16_t roomBehind;  // steps away that the screen's edge still allows
 };
 
-Situation situationOf(int player, const BoutView& view, const Memory& memory) {
-    const int other = 1 - player;
-    Situation s{player,
-                sideKeys(player),
-                view.fighters[player],
-                view.fighters[other],
+Situation situationOf(Side side, const BoutView& view, const Memory& memory) {
+    const std::size_t me = indexOf(side);
+    Situation s{side,
+                sideKeys(side),
+                view.fighters[me],
+                view.fighters[indexOf(otherSide(side))],
                 static_cast<int16_t>(memory.column[1] - memory.column[0]),
-                view.ep[player],
-                view.hp[other],
+                view.ep[me],
+                view.hp[indexOf(otherSide(side))],
                 0};
     // Player 1 steps left down to column 4, player 2 right up to column 36.
-    s.roomBehind = player == 0 ? static_cast<int16_t>(memory.column[0] - 4)
-                               : static_cast<int16_t>(36 - memory.column[1]);
+    s.roomBehind = side == Side::Player1 ? static_cast<int16_t>(memory.column[0] - 4)
+                                         : static_cast<int16_t>(36 - memory.column[1]);
     return s;
 }
 
@@ -52,7 +52,7 @@ std::vector<char> approach(const Situation& s, int most) {
 
 // The move that reaches six columns: JIAN for either, DAO also for player 2.
 char longMove(const Situation& s, Dice& dice) {
-    return s.player == 1 && dice.chance(0.5) ? s.keys.dao : s.keys.jian;
+    return s.side == Side::Player2 && dice.chance(0.5) ? s.keys.dao : s.keys.jian;
 }
 
 char ordinaryMove(const Situation& s, Dice& dice, double otherShare) {
@@ -100,8 +100,7 @@ std::vector<char> medium(const Situation& s, Dice& dice) {
 // The other's hit on its way and within reach: step out of it when a step or two does it
 // in time, else strike back.
 std::vector<char> answerThreat(const Situation& s, Dice& dice) {
-    const int other = 1 - s.player;
-    const int16_t reach = reachOf(s.foe.pose, other);
+    const int16_t reach = reachOf(s.foe.pose, otherSide(s.side));
     const int need = reach - s.distance + 1;
     // JIAN and DAO hit in their fourth frame: from their first two there is time for two steps.
     const bool early = s.foe.pose == Pose::Jian1 || s.foe.pose == Pose::Dao1 ||
@@ -119,8 +118,8 @@ std::vector<char> answerThreat(const Situation& s, Dice& dice) {
 }
 
 std::vector<char> strong(const Situation& s, Dice& dice) {
-    const int other = 1 - s.player;
-    if (s.foe.seen && hitComing(s.foe.pose) && s.distance <= reachOf(s.foe.pose, other)) {
+    if (s.foe.seen && hitComing(s.foe.pose) &&
+        s.distance <= reachOf(s.foe.pose, otherSide(s.side))) {
         return answerThreat(s, dice);
     }
     if (busy(s)) {
@@ -140,14 +139,14 @@ std::vector<char> strong(const Situation& s, Dice& dice) {
 
 }  // namespace
 
-void remember(Memory& memory, const BoutView& view, int player) {
+void remember(Memory& memory, const BoutView& view, Side side) {
     for (int p = 0; p < 2; ++p) {
         if (view.fighters[p].seen) {
             memory.column[p] = view.fighters[p].column;
         }
     }
-    const FighterSight& me = view.fighters[player];
-    const FighterSight& foe = view.fighters[1 - player];
+    const FighterSight& me = view.fighters[indexOf(side)];
+    const FighterSight& foe = view.fighters[indexOf(otherSide(side))];
     if (me.seen && inMove(me.pose)) {
         memory.stoodThrough = false;
     } else if (foe.seen && inMove(foe.pose)) {
@@ -155,10 +154,32 @@ void remember(Memory& memory, const BoutView& view, int player) {
     }
 }
 
-std::vector<char> chooseKeys(Strength strength, int player, const BoutView& view, Memory& memory,
+// The share of looks after which a player lets the moment pass and looks again, each look
+// that passes giving the other a frame. It sets where each strength's choice of moves and
+// timing stands against a purposeful person (bench/opponent's reference player): the
+// computer wins about 15%, 50% and 85% of bouts at weak, medium and strong. Strong's choices
+// are the best, so it lets the most pass; hardest makes the same choices and lets none pass.
+double hesitationOf(Strength strength) {
+    switch (strength) {
+        case Strength::Weak:
+            return 0.52;
+        case Strength::Medium:
+            return 0.53;
+        case Strength::Strong:
+            return 0.64;
+        case Strength::Hardest:
+            break;
+    }
+    return 0.0;
+}
+
+std::vector<char> chooseKeys(Strength strength, Side side, const BoutView& view, Memory& memory,
                              Dice& dice) {
-    remember(memory, view, player);
-    const Situation s = situationOf(player, view, memory);
+    remember(memory, view, side);
+    const Situation s = situationOf(side, view, memory);
+    if (dice.chance(hesitationOf(strength))) {
+        return {};
+    }
     std::vector<char> keys;
     switch (strength) {
         case Strength::Weak:
@@ -168,6 +189,7 @@ std::vector<char> chooseKeys(Strength strength, int player, const BoutView& view
             keys = medium(s, dice);
             break;
         case Strength::Strong:
+        case Strength::Hardest:
             keys = strong(s, dice);
             break;
     }

@@ -23,11 +23,11 @@ struct Memory {
 };
 
 // Takes in one presented bout frame; every frame, so that nothing between looks is missed.
-void remember(Memory& memory, const BoutView& view, int player);
+void remember(Memory& memory, const BoutView& view, Side side);
 
-// The keys to press next, in order, for `player` (0 or 1) seeing `view`; empty when the
-// best is to wait for the next look.
-std::vector<char> chooseKeys(Strength strength, int player, const BoutView& view, Memory& memory,
+// The keys to press next, in order, for the side seeing `view`; empty when the best is to
+// wait for the next look.
+std::vector<char> chooseKeys(Strength strength, Side side, const BoutView& view, Memory& memory,
                              Dice& dice);
 
 }  // namespace zk

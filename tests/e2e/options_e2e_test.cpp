@@ -50,13 +50,13 @@ TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
     const std::vector<Case> cases{
         {{"--help"},
          0,
-         "usage: zarnkevot [--record FILE] [--computer [1|2]] [--strength weak|medium|strong]"
-         " | --help | --version\r\n"},
+         "usage: zarnkevot [--record FILE] [--computer [1|2]]"
+         " [--strength weak|medium|strong|hardest] | --help | --version\r\n"},
         {{"--version"}, 0, "zarnkevot 3.00\r\n"},
         {{"-h"},
          0,
-         "usage: zarnkevot [--record FILE] [--computer [1|2]] [--strength weak|medium|strong]"
-         " | --help | --version\r\n"},
+         "usage: zarnkevot [--record FILE] [--computer [1|2]]"
+         " [--strength weak|medium|strong|hardest] | --help | --version\r\n"},
         {{"-V"}, 0, "zarnkevot 3.00\r\n"},
         {{"--colour"}, 2, "zarnkevot: unknown option '--colour'; usage: zarnkevot"},
         {{"SAVE1"}, 2, "zarnkevot: unexpected argument 'SAVE1'"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,36 @@ struct Arena {
         return readBoutView(imageOf(t.console));
     }
 
+    // One frame of both fighters, each in a move or standing (Action::None), drawn in the
+    // frame loop's order over the bout's background: a standing figure first, then player
+    // 1's move, then player 2's; player 2 moving alone is drawn over its own standing figure.
+    BoutView bothOf(Action action1, int frame1, Action action2, int frame2) {
+        copyPage(t.console, 1, 0);
+        drawStatusBlock(t.game);
+        if (action2 == Action::None || action1 == Action::None) {
+            if (action1 == Action::None) {
+                drawIdleFigure(t.game, Player::One);
+            }
+            drawIdleFigure(t.game, Player::Two);
+        }
+        setColor(t.console, 9);
+        drawMove(Player::One, action1, frame1);
+        drawMove(Player::Two, action2, frame2);
+        return readBoutView(imageOf(t.console));
+    }
+
+    void drawMove(Player player, Action action, int frame) {
+        if (action == Action::None) {
+            return;
+        }
+        const ActionMove& move = *actionMoveOf(player, action);
+        if (move.whole != nullptr) {
+            move.whole(t.game);
+        } else {
+            move.counted(t.game, static_cast<float>(frame));
+        }
+    }
+
     TestGame t;
 };
 
@@ -75,6 +107,14 @@ const std::vector<Drawn> everyDrawing{
     {Action::Jump, 1, Pose::Jump},       {Action::Jump, 2, Pose::Jump},
     {Action::Jump, 3, Pose::Jump},       {Action::DaJue, 0, Pose::DaJue},
 };
+
+// Every frame of every counted move, and standing.
+const std::vector<Drawn> closeDrawings = [] {
+    std::vector<Drawn> drawings{{Action::None, 0, Pose::Standing}};
+    std::copy_if(everyDrawing.begin(), everyDrawing.end(), std::back_inserter(drawings),
+                 [](const Drawn& d) { return d.action != Action::DaJue; });
+    return drawings;
+}();
 
 // Every frame of every move, for both fighters, out of each other's reach: the mover's pose
 // and column, and the other standing where it stands.
@@ -116,6 +156,47 @@ TEST(BoutView, ReadsPlayer2OverPlayer1AtTheClosestDistance) {
             EXPECT_EQ(view.fighters[0].column, 20);
         }
     }
+}
+
+// Both fighters at every close distance, every pair of counted frames and standing (a beam
+// plays whole, over the other's frame): each fighter is read as the move it shows at its column, or
+// not at all where the other's drawing covers it; never as another move or one column off.
+TEST(BoutView, ReadsEveryCloseFrameOfBothFightersRightOrNotAtAll) {
+    std::string misread;
+    for (const int16_t distance : {3, 4, 5, 6, 7}) {
+        for (const Drawn& d1 : closeDrawings) {
+            for (const Drawn& d2 : closeDrawings) {
+                Arena arena(15, static_cast<int16_t>(15 + distance));
+                const BoutView view = arena.bothOf(d1.action, d1.frame, d2.action, d2.frame);
+                const std::array<const Drawn*, 2> drawn{&d1, &d2};
+                for (std::size_t p = 0; p < 2; ++p) {
+                    const FighterSight& sight = view.fighters[p];
+                    const int16_t column = p == 0 ? 15 : static_cast<int16_t>(15 + distance);
+                    if (sight.seen && sight.pose != Pose::Unknown &&
+                        (sight.pose != drawn[p]->pose || sight.column != column)) {
+                        misread +=
+                            testing::PrintToString(std::array<int, 8>{
+                                distance, static_cast<int>(d1.action), d1.frame,
+                                static_cast<int>(d2.action), d2.frame, static_cast<int>(p) + 1,
+                                static_cast<int>(sight.pose), sight.column - column}) +
+                            "\n";
+                    }
+                }
+            }
+        }
+    }
+    // distance, player 1's action and frame, player 2's, the fighter misread, its pose as
+    // read and the column read off by.
+    EXPECT_EQ(misread, "");
+}
+
+// Player 1's QUAN hit over player 2's QUAN wind-up at the closest distance: the fist covers
+// the arm of the other, which once read as a beam one column off.
+TEST(BoutView, ReadsAQuanHitOverTheOthersWindUpAsQuan) {
+    Arena arena(15, 18);
+    const BoutView view = arena.bothOf(Action::Quan, 2, Action::Quan, 1);
+    EXPECT_EQ(view.fighters[0].pose, Pose::QuanHit);
+    EXPECT_EQ(view.fighters[0].column, 15);
 }
 
 TEST(BoutView, ReadsTheNumbersAlsoWhenTheBlockIsShifted) {

@@ -10,6 +10,8 @@
 #include "console/forwarding_platform.h"
 #include "console/text_screen.h"
 #include "fight/bout.h"
+#include "fight/bout_screen.h"
+#include "fight/frame_loop.h"
 #include "opponent/computer_player.h"
 #include "opponent/side_keys.h"
 #include "screens/screen_loop.h"
@@ -90,8 +92,8 @@ private:
 };
 
 // Keys the log holds that are not the side's own.
-std::string foreignKeys(const PressLog& log, int player) {
-    const auto own = sideKeys(player).all();
+std::string foreignKeys(const PressLog& log, Side side) {
+    const auto own = sideKeys(side).all();
     std::string foreign;
     for (const Pressed& p : log.presses) {
         if (std::find(own.begin(), own.end(), p.key) == own.end()) {
@@ -102,9 +104,11 @@ std::string foreignKeys(const PressLog& log, int player) {
 }
 
 // Every key answers a frame shown at least the strength's least reaction before, and follows
-// the one before by at least the least interval.
+// the one before by at least the least interval; neither is quicker than a person's.
 void expectHumanTiming(const PressLog& log, Strength strength) {
     const Timing timing = timingOf(strength);
+    EXPECT_GE(timing.leastReaction, humanLimits.leastReaction);
+    EXPECT_GE(timing.leastInterval, humanLimits.leastInterval);
     for (std::size_t i = 0; i < log.presses.size(); ++i) {
         const Pressed& p = log.presses[i];
         EXPECT_GE(p.pressedAt - p.seenAt, timing.leastReaction - 1e-9) << "key " << i;
@@ -117,16 +121,16 @@ void expectHumanTiming(const PressLog& log, Strength strength) {
 
 // A bout between a computer player and a person who never touches the keyboard.
 TEST(ComputerPlayer, BeatsAnOpponentWhoNeverMovesWithItsOwnKeysAtHumanSpeed) {
-    for (const Strength strength : {Strength::Weak, Strength::Medium, Strength::Strong}) {
-        for (const int player : {0, 1}) {
+    for (const Strength strength : everyStrength) {
+        for (const Side side : {Side::Player1, Side::Player2}) {
             for (const uint64_t seed : {1u, 2u, 3u}) {
-                SCOPED_TRACE(testing::Message()
-                             << nameOf(strength) << " player " << player + 1 << " seed " << seed);
+                SCOPED_TRACE(testing::Message() << nameOf(strength) << " player "
+                                                << indexOf(side) + 1 << " seed " << seed);
                 constexpr float polls = 10.0f;
                 ScriptedPlatform base;
                 base.setTimeOfDay(9, 30, 0, static_cast<int>(seed));
                 VirtualClock clock(base, 0.1 / polls);
-                ComputerPlayer computer(base, clock, {player, strength, seed});
+                ComputerPlayer computer(base, clock, {side, strength, seed});
                 ScreenWatch watch(computer, clock);
                 PressLog log;
                 computer.observePresses(&log);
@@ -139,14 +143,14 @@ TEST(ComputerPlayer, BeatsAnOpponentWhoNeverMovesWithItsOwnKeysAtHumanSpeed) {
                 game.match.speedFactor = polls;
 
                 ASSERT_EQ(startBout(game), BoutEnd::KnockOut);
-                const Fighter& self = game.match.fighters[static_cast<std::size_t>(player)];
-                const Fighter& still = game.match.fighters[static_cast<std::size_t>(1 - player)];
+                const Fighter& self = game.match.fighters[indexOf(side)];
+                const Fighter& still = game.match.fighters[indexOf(otherSide(side))];
                 EXPECT_GT(self.hp, 0);
                 EXPECT_LE(still.hp, 0);
                 // A key of the other side would have moved it, or spent or earned it EP.
-                EXPECT_EQ(still.column, player == 0 ? 30 : 5);
+                EXPECT_EQ(still.column, side == Side::Player1 ? 30 : 5);
                 EXPECT_EQ(still.ep, 100);
-                EXPECT_EQ(foreignKeys(log, player), "");
+                EXPECT_EQ(foreignKeys(log, side), "");
                 ASSERT_FALSE(log.presses.empty());
                 EXPECT_GE(log.presses.front().pressedAt,
                           watch.firstBoutFrame + timingOf(strength).leastReaction);
@@ -187,7 +191,7 @@ TEST(ComputerPlayer, PressesOnlyWhileABoutIsShown) {
         base.setTimeOfDay(20, 0, 0, 0);
         // The speed test counts 500 clock reads, so a frame is 500 polls.
         VirtualClock clock(base, 0.1 / 500);
-        ComputerPlayer computer(base, clock, {1, Strength::Strong, 7});
+        ComputerPlayer computer(base, clock, {Side::Player2, Strength::Strong, 7});
         ScreenWatch watch(computer, clock);
         PressLog log;
         computer.observePresses(&log);
@@ -200,11 +204,73 @@ TEST(ComputerPlayer, PressesOnlyWhileABoutIsShown) {
         EXPECT_TRUE(everShown(base, c.alsoShown));
         EXPECT_TRUE(everShown(base, "BO  IS THE WINNER!"));
         ASSERT_FALSE(log.presses.empty());
-        EXPECT_EQ(foreignKeys(log, 1), "");
+        EXPECT_EQ(foreignKeys(log, Side::Player2), "");
         for (const Pressed& p : log.presses) {
             EXPECT_TRUE(watch.boutShownAt(p.pressedAt)) << p.key << " at " << p.pressedAt;
         }
     }
+}
+
+// Seconds of the platform's own monotonic clock, which its waits move.
+class NanosClock final : public OpponentClock {
+public:
+    explicit NanosClock(Platform& platform) : platform_(platform) {}
+    double seconds() override { return static_cast<double>(platform_.monotonicNanos()) * 1e-9; }
+
+private:
+    Platform& platform_;
+};
+
+// Counts the waits that reach the platform.
+class WaitCount final : public ForwardingPlatform {
+public:
+    using ForwardingPlatform::ForwardingPlatform;
+    void sleepUntil(uint64_t deadlineNanos) override {
+        ++waits;
+        below().sleepUntil(deadlineNanos);
+    }
+    int waits = 0;
+};
+
+// A delay sleeps on while the computer's planned keys are due: the first goes in at its
+// moment, and with it waiting in the queue (a delay takes no key) the rest of the delay is one
+// wait, not one a nanosecond; the next key goes in once the game has taken that one.
+TEST(ComputerPlayer, SleepsThroughADelayWhileItsKeyWaitsInTheQueue) {
+    TestGame drawn;
+    setScreenMode(drawn.console, ScreenMode::GameMode);
+    for (Fighter& fighter : drawn.game.match.fighters) {
+        fighter.name = "AB";
+        fighter.hp = 300;
+    }
+    drawn.game.match.fighters[0].column = 5;
+    drawn.game.match.fighters[1].column = 30;
+    drawBoutScreen(drawn.game);
+    drawStatusBlock(drawn.game);
+    drawIdleFigure(drawn.game, Player::One);
+    drawIdleFigure(drawn.game, Player::Two);
+
+    ScriptedPlatform base;
+    WaitCount counted(base);
+    NanosClock clock(base);
+    // Far apart, strong steps in: three keys planned from the frame shown at 0.
+    ComputerPlayer computer(counted, clock, {Side::Player2, Strength::Strong, 5});
+    computer.present(DisplayImage{drawn.console.mode, drawn.console.width, drawn.console.height,
+                                  &drawn.console.pages[0], drawn.console.background, std::nullopt});
+    // The delay loop of the game: sleep until the end, however early a wait returns.
+    const auto delay = [&](uint64_t end) {
+        counted.waits = 0;
+        while (base.monotonicNanos() < end && counted.waits < 1000) {
+            computer.sleepUntil(end);
+        }
+    };
+    delay(2'000'000'000);
+    EXPECT_EQ(counted.waits, 2);  // to the first key's moment, then to the delay's end
+    EXPECT_EQ(base.keyQueue().pop()->code, '4');
+    EXPECT_TRUE(base.keyQueue().empty());
+
+    delay(3'000'000'000);
+    EXPECT_EQ(counted.waits, 1);  // the next key, long due, goes in at once
+    EXPECT_EQ(base.keyQueue().pop()->code, '4');
 }
 
 }  // namespace

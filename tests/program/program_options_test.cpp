@@ -78,6 +78,7 @@ TEST(ProgramOptions, ComputerPlayers) {
         {{"--computer", "--computer", "1"}, {true, true}, "medium", ""},
         {{"--computer", "--strength", "weak"}, {false, true}, "weak", ""},
         {{"--strength=strong", "--computer=2"}, {false, true}, "strong", ""},
+        {{"--computer", "--strength", "hardest"}, {false, true}, "hardest", ""},
         // A 1 or 2 belongs to --computer only right after it; anything else is an argument.
         {{"--computer", "3"}, {}, "", "zarnkevot: unexpected argument '3'"},
         {{"--computer=3"}, {}, "", "zarnkevot: no player 1 or 2 in '--computer=3'"},
@@ -107,7 +108,7 @@ TEST(ProgramOptions, HelpNamesEveryKeyAndVersionTheGame) {
     const std::string help = helpText();
     for (const std::string_view key :
          {"a  d", "4  6", " w ", " 8", " s ", " 5", " q ", " 7", " e ", " 9", " x ", " 2",
-          "p pauses", "--record FILE", "--computer [1|2]", "weak, medium", "strong"}) {
+          "p pauses", "--record FILE", "--computer [1|2]", "weak, medium", "strong", "hardest"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
     EXPECT_EQ(versionText(), "zarnkevot 3.00\n");
