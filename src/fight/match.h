@@ -42,10 +42,6 @@ struct SideHolders {
     Holder player2 = Holder::People;
 };
 
-inline Holder holderOf(const SideHolders& sides, Player player) {
-    return player == Player::One ? sides.player1 : sides.player2;
-}
-
 // The sides as the command line and the page give them: which players the computer plays.
 inline SideHolders computerOn(std::array<bool, 2> computer) {
     const auto holder = [](bool taken) { return taken ? Holder::Computer : Holder::People; };
