@@ -138,7 +138,7 @@ void ComputerPlayer::act(double now) {
         }
         // A key already waiting goes first, as it would under a person's fingers: a "p" in
         // the queue is read before the computer's digit can land in the pause menu.
-        if (!keys.pushIfEmpty(Key{static_cast<uint8_t>(press.key), 0})) {
+        if (!keys.pushIfEmpty(Key{static_cast<uint8_t>(press.key), 0, KeySeat::Computer})) {
             return;
         }
         plan_.pop_front();
