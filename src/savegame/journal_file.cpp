@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "savegame/file_errors.h"
+#include "savegame/link_rules.h"
 
 namespace zk {
 
@@ -22,10 +23,6 @@ constexpr off_t largestJournal = 4096;
 constexpr int notPlayersErrors[] = {ELOOP, EISDIR, EACCES, EPERM, ENXIO, ENODEV, ETXTBSY};
 // A whole journal whose file is no longer there under its name.
 constexpr int fileGone = ESTALE;
-
-FileIdentity identityOf(const struct stat& status) {
-    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-}
 
 bool isNotPlayersError(int error) {
     for (const int refusal : notPlayersErrors) {
@@ -56,32 +53,23 @@ std::string readJournal(FileLayer& files, int fd, off_t size) {
     return bytes;
 }
 
-// The file the journal was made for, opened, when the name still leads to it: never through
-// a symlink the save did not go through. fileGone when the name leads elsewhere or nowhere.
+// The file the journal was made for, opened, when the name still leads to it as the save
+// went: through the same symlink or none, as the link rules allow. fileGone when the name
+// leads elsewhere or nowhere.
 Opened openJournalTarget(FileLayer& files, const std::string& path, const Journal& journal) {
-    struct stat named {};
-    if (files.lstat(path, named) != 0) {
-        return {OpenFile{}, errno == ENOENT ? fileGone : errno};
-    }
-    const bool link = S_ISLNK(named.st_mode);
-    if (link != journal.throughLink || (link && identityOf(named) != journal.link)) {
+    NamedFile named = openNamed(files, path, O_RDWR | O_NONBLOCK, true);
+    if (named.refused || named.error == ENOENT || named.error == ELOOP) {
         return {OpenFile{}, fileGone};
     }
-    Opened target = openFile(files, path, O_RDWR | O_NONBLOCK | (link ? 0 : O_NOFOLLOW));
-    if (target.error == ELOOP || target.error == ENOENT) {
-        return {OpenFile{}, fileGone};  // changed since the look
+    if (named.error != 0) {
+        return {OpenFile{}, named.error};
     }
-    if (target.error != 0) {
-        return target;
-    }
-    struct stat status {};
-    if (files.fstat(target.file.fd(), status) != 0) {
-        return {OpenFile{}, errno};
-    }
-    if (!S_ISREG(status.st_mode) || identityOf(status) != journal.file) {
+    if (named.throughLink != journal.throughLink ||
+        (named.throughLink && named.link != journal.link) || !S_ISREG(named.status.st_mode) ||
+        identityOf(named.status) != journal.file) {
         return {OpenFile{}, fileGone};
     }
-    return target;
+    return {std::move(named.file), 0};
 }
 
 // Replays a whole journal into its file, when that file is still there.
@@ -205,15 +193,12 @@ void recoverJournal(HeldJournal& journal, const std::string& path, int recordLen
     journal.file.close();
 }
 
-int identifyTarget(FileLayer& files, const std::string& path, int fd, Journal& journal) {
+int identifyTarget(FileLayer& files, int fd, Journal& journal) {
     struct stat status {};
-    struct stat named {};
-    if (files.fstat(fd, status) != 0 || files.lstat(path, named) != 0) {
+    if (files.fstat(fd, status) != 0) {
         return errno;
     }
     journal.file = identityOf(status);
-    journal.throughLink = S_ISLNK(named.st_mode);
-    journal.link = journal.throughLink ? identityOf(named) : FileIdentity{};
     return 0;
 }
 

@@ -49,9 +49,8 @@ JournalLookup acquireJournal(FileLayer& files, const std::string& journalPath, b
 // RuntimeError when the file cannot be written; the journal then stays for next time.
 void recoverJournal(HeldJournal& journal, const std::string& path, int recordLength, bool keep);
 
-// Records in the journal which file a save writes into: the one open as fd, reached by path
-// (through a symlink, that symlink too). 0, or the error.
-int identifyTarget(FileLayer& files, const std::string& path, int fd, Journal& journal);
+// Records in the journal which file a save writes into: the one open as fd. 0, or the error.
+int identifyTarget(FileLayer& files, int fd, Journal& journal);
 
 // Writes the pieces into the file in place and flushes it: 0, or the first error.
 int writePieces(FileLayer& files, int fd, const std::vector<JournalPiece>& pieces);

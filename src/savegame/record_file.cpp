@@ -9,6 +9,7 @@
 
 #include "console/errors.h"
 #include "savegame/file_errors.h"
+#include "savegame/link_rules.h"
 
 namespace zk {
 
@@ -102,10 +103,11 @@ void createForReading(RecordFile& file) {
     }
     if (made.error == EEXIST) {
         // Made by another process meanwhile, or a dangling symlink.
-        made = openFile(*file.files, file.path, O_RDONLY | O_NONBLOCK);
-        if (made.error != 0) {
-            raiseFileError(made.error == ENOENT ? EACCES : made.error, FileStep::Open);
+        NamedFile named = openNamed(*file.files, file.path, O_RDONLY | O_NONBLOCK, false);
+        if (named.error != 0) {
+            raiseFileError(named.error == ENOENT ? EACCES : named.error, FileStep::Open);
         }
+        made.file = std::move(named.file);
     }
     file.file = std::move(made.file);
 }
@@ -150,9 +152,11 @@ int writeJournal(RecordFile& file) {
     journal.createsFile = file.madeFile;
     journal.recordLength = file.recordLength;
     journal.pieces = file.gathered;
-    if (const int error = identifyTarget(files, file.path, file.file.fd(), journal)) {
+    if (const int error = identifyTarget(files, file.file.fd(), journal)) {
         return error;
     }
+    journal.throughLink = file.throughLink;
+    journal.link = file.link;
     const int fd = file.journal.file.fd();
     if (const int error = writeAt(files, fd, encodeJournal(journal), 0)) {
         return error;
@@ -220,7 +224,10 @@ RecordFile openForReading(FileLayer& files, std::string_view fileName, int recor
     }
     // Without O_NONBLOCK a pipe of that name would hold the game until something writes to
     // it; with it, the open returns and the pipe is refused as no plain file.
-    Opened opened = openFile(files, file.path, O_RDONLY | O_NONBLOCK);
+    NamedFile opened = openNamed(files, file.path, O_RDONLY | O_NONBLOCK, false);
+    if (opened.error == ENOENT && opened.throughLink) {
+        raiseFileError(EACCES, FileStep::Open);  // a dangling symlink: never made at its end
+    }
     if (opened.error == ENOENT) {
         createForReading(file);  // loading a name that does not exist leaves an empty file
     } else if (opened.error != 0) {
@@ -254,14 +261,17 @@ RecordFile openForWriting(FileLayer& files, std::string_view fileName, int recor
     }
     // Write access is asked for now, so that a save over a file this user may not write is
     // refused before anything is written.
-    Opened opened = openFile(files, file.path, O_RDWR | O_NONBLOCK);
+    NamedFile opened = openNamed(files, file.path, O_RDWR | O_NONBLOCK, true);
+    if (opened.error == ENOENT && opened.throughLink) {
+        failWith(file, EACCES, FileStep::Open);  // a dangling symlink: never made at its end
+    }
     if (opened.error != 0 && opened.error != ENOENT) {
         failWith(file, opened.error, FileStep::Open);
     }
     if (opened.error == ENOENT) {
         struct stat status {};
         if (files.lstat(file.path, status) == 0) {
-            // A dangling symlink; or a file that was not there and now is, another's doing.
+            // A file that was not there and now is, another's doing.
             failWith(file, S_ISLNK(status.st_mode) ? EACCES : ENOENT, FileStep::Open);
         }
         if (file.journalRefused != 0) {
@@ -271,6 +281,8 @@ RecordFile openForWriting(FileLayer& files, std::string_view fileName, int recor
         return file;
     }
     file.file = std::move(opened.file);
+    file.throughLink = opened.throughLink;
+    file.link = opened.link;
     lockOrFail(file, LOCK_EX);
     requirePlainFile(file);
     return file;

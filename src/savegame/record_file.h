@@ -36,6 +36,9 @@ struct RecordFile {
     std::string path;
     // The named file; for a save under a new name, made by close().
     OpenFile file;
+    // A save's file was reached through a symlink of its name: that one.
+    bool throughLink = false;
+    FileIdentity link;
     // A save's journal, locked; its lock outlives the file's.
     HeldJournal journal;
     // A save, from its open to the end of its close.

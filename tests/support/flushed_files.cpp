@@ -162,6 +162,53 @@ int FlushedFiles::open(const std::string& path, int flags, mode_t mode) {
     if (failsHere("open")) {
         return -1;
     }
+    return openName(path, flags, mode);
+}
+
+bool FlushedFiles::isFolder(int fd) const {
+    const auto found = open_.find(fd);
+    return fd == AT_FDCWD || (found != open_.end() && found->second == directoryInode);
+}
+
+int FlushedFiles::openAt(int folder, const std::string& name, int flags, mode_t mode) {
+    if (failsHere("openat")) {
+        return -1;
+    }
+    if (!isFolder(folder)) {
+        return failWith(ENOTDIR);
+    }
+    return openName(name, flags, mode);
+}
+
+int FlushedFiles::openFolder(int at, const std::string& path) {
+    if (failsHere("openFolder")) {
+        return -1;
+    }
+    if (!isFolder(at)) {
+        return failWith(ENOTDIR);
+    }
+    return openName(path, O_RDONLY | O_DIRECTORY, 0);
+}
+
+int FlushedFiles::readLinkAt(int folder, const std::string& name, std::string& target) {
+    if (failsHere("readlinkat")) {
+        return -1;
+    }
+    const auto found = open_.find(folder);
+    std::optional<ino_t> number;
+    if (name.empty() && found != open_.end()) {
+        number = found->second;
+    } else if (isFolder(folder)) {
+        number = resolve(name, false);
+    }
+    if (!number || *number == directoryInode || inodes_.at(*number).kind != FileKind::Symlink) {
+        return failWith(number ? EINVAL : ENOENT);
+    }
+    target = inodes_.at(*number).target;
+    return 0;
+}
+
+int FlushedFiles::openName(const std::string& path, int flags, mode_t mode) {
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;
     if (path == "." || (flags & O_DIRECTORY) != 0) {
         if (path != ".") {
@@ -178,7 +225,11 @@ int FlushedFiles::open(const std::string& path, int flags, mode_t mode) {
     std::optional<ino_t> number;
     if (named != names_.end()) {
         if (inodes_.at(named->second).kind == FileKind::Symlink && (flags & O_NOFOLLOW) != 0) {
-            return failWith(ELOOP);
+            if ((flags & O_PATH) == 0) {
+                return failWith(ELOOP);
+            }
+            open_[nextFd_] = named->second;  // the link itself
+            return nextFd_++;
         }
         number = resolve(path, true);
         if (!number) {

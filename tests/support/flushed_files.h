@@ -62,6 +62,10 @@ public:
     std::size_t openCount() const { return open_.size(); }
 
     int open(const std::string& path, int flags, mode_t mode) override;
+    // Its one folder is "." (AT_FDCWD, or a descriptor of it): names have no folders.
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override;
+    int openFolder(int at, const std::string& path) override;
+    int readLinkAt(int folder, const std::string& name, std::string& target) override;
     int close(int fd) override;
     ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
@@ -79,6 +83,8 @@ private:
     static constexpr ino_t directoryInode = 1;
 
     bool failsHere(const char* call);  // counts it; true, with errno set, when it is to fail
+    bool isFolder(int fd) const;
+    int openName(const std::string& path, int flags, mode_t mode);
     void describe(ino_t inode, struct stat& status) const;
     std::optional<ino_t> resolve(const std::string& name, bool follow) const;
     MemoryInode* fileOf(int fd);
