@@ -72,6 +72,28 @@ Opened openJournalTarget(FileLayer& files, const std::string& path, const Journa
     return {std::move(named.file), 0};
 }
 
+bool isEarlier(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Removes the empty file a cut-off save of a new name made and never wrote: the one the torn
+// journal names (made, when the journal is known only empty, while the journal stood: never
+// earlier than it). Any other file at the name is left as it is.
+void removeMadeFile(FileLayer& files, const std::string& path, const std::optional<Journal>& header,
+                    const struct stat& journal) {
+    NamedFile named = openNamed(files, path, O_RDONLY | O_NONBLOCK, false);
+    if (named.error != 0 || named.throughLink) {
+        return;
+    }
+    const struct stat& status = named.status;
+    const bool made =
+        header ? identityOf(status) == header->file : !isEarlier(status.st_ctim, journal.st_ctim);
+    if (made && S_ISREG(status.st_mode) && status.st_size == 0 && status.st_nlink == 1 &&
+        status.st_uid == files.userId()) {
+        files.unlink(path);
+    }
+}
+
 // Replays a whole journal into its file, when that file is still there.
 void replay(FileLayer& files, const Journal& journal, const std::string& path) {
     Opened target = openJournalTarget(files, path, journal);
@@ -171,12 +193,22 @@ void recoverJournal(HeldJournal& journal, const std::string& path, int recordLen
     if (files.fstat(fd, status) != 0) {
         raiseFileError(errno, FileStep::Read);
     }
-    if (keep && status.st_size == 0) {
-        return;  // just made, or left empty
+    // A journal just made here holds nothing of an earlier save.
+    const bool found = !journal.removeWhenDropped;
+    if (keep && status.st_size == 0 && !found) {
+        return;
     }
-    if (const std::optional<Journal> found =
-            decodeJournal(readJournal(files, fd, status.st_size), recordLength)) {
-        replay(files, *found, path);
+    const std::string bytes = readJournal(files, fd, status.st_size);
+    if (const std::optional<Journal> whole = decodeJournal(bytes, recordLength)) {
+        replay(files, *whole, path);
+    } else if (found && status.st_size == 0) {
+        removeMadeFile(files, path, std::nullopt, status);  // cut off before it was written
+    } else if (const std::optional<Journal> header = decodeJournalHeader(bytes);
+               found && header && header->createsFile) {
+        removeMadeFile(files, path, header, status);  // cut off while it was written
+    }
+    if (keep && status.st_size == 0) {
+        return;
     }
     if (keep) {
         if (files.ftruncate(fd, 0) != 0) {

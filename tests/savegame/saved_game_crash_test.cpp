@@ -2,7 +2,9 @@
 // old one (or, for a new name, none: the load then leaves its empty file) or exactly the new
 // one, and nothing else is left in the directory.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +127,67 @@ TEST_F(SavedGameCrashes, KilledSaveLeavesTheOldFileOrTheNewOne) {
                 EXPECT_EQ(t.game.match.fighters[1].column, 30);
             }
         }
+    }
+}
+
+// Kills its process as the journal of a save is first written, with none or half of it on
+// the disk.
+class KilledWritingJournal : public SystemFileLayer {
+public:
+    explicit KilledWritingJournal(bool half) : half_(half) {}
+
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override {
+        const int fd = SystemFileLayer::openAt(folder, name, flags, mode);
+        if (name.ends_with(".journal")) {
+            journalFd_ = fd;
+        }
+        return fd;
+    }
+    int open(const std::string& path, int flags, mode_t mode) override {
+        return openAt(AT_FDCWD, path, flags, mode);
+    }
+    ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+        if (fd == journalFd_) {
+            SystemFileLayer::pwrite(fd, buffer, half_ ? count / 2 : 0, offset);
+            ::raise(SIGKILL);
+        }
+        return SystemFileLayer::pwrite(fd, buffer, count, offset);
+    }
+
+private:
+    bool half_;
+    int journalFd_ = -1;
+};
+
+// A new name's save killed after it made its file and before its journal was whole: the next
+// load removes that empty file (by its identity) with the journal, and makes its own.
+TEST_F(SavedGameCrashes, NewNameCutOffBeforeItsJournalLeavesNoFileOfItsOwn) {
+    for (const bool half : {false, true}) {
+        SCOPED_TRACE(half ? "half the journal written" : "none of the journal written");
+        test::clearCurrentDirectory();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            KilledWritingJournal files{half};
+            TestGame t;
+            setScreenMode(t.console, ScreenMode::GameMode);
+            t.files = &files;
+            setFighters(t.game.match);
+            ::_exit(test::runTyped(t, runSaveScreen, "slot1"));
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const int made = ::open("SLOT1.ZKF", O_PATH | O_NOFOLLOW);
+        ASSERT_GE(made, 0);
+
+        TestGame t;
+        setScreenMode(t.console, ScreenMode::GameMode);
+        EXPECT_EQ(test::runTyped(t, runLoadScreen, "slot1"), 0);
+        struct stat left {};
+        ASSERT_EQ(::fstat(made, &left), 0);
+        ::close(made);
+        EXPECT_EQ(left.st_nlink, 0u) << "the cut-off save's file is still named";
+        EXPECT_EQ(test::currentTree(), (Tree{{"SLOT1.ZKF", file("", 0640)}}));
     }
 }
 
