@@ -12,9 +12,10 @@ namespace {
 // As many links as a name may lead through; more is a loop (ELOOP).
 constexpr int mostLinks = 8;
 
-// A folder a name is opened in.
+// A folder a name is opened in: the one handed in, or one a link led to.
 struct Place {
-    OpenFile folder;
+    int fd = -1;
+    OpenFile opened;
     uid_t owner = 0;
     bool shared = false;
 };
@@ -33,13 +34,9 @@ std::pair<std::string, std::string> splitPath(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// The folder at path (from at), and what the rules need of it: 0, or the error.
-int openPlace(FileLayer& files, int at, const std::string& path, Place& place) {
-    const int fd = files.openFolder(at, path);
-    if (fd < 0) {
-        return errno;
-    }
-    place.folder = OpenFile{files, fd};
+// What the rules need of the folder open as fd: 0, or the error.
+int judgePlace(FileLayer& files, int fd, Place& place) {
+    place.fd = fd;
     struct stat status {};
     if (files.fstat(fd, status) != 0) {
         return errno;
@@ -63,7 +60,7 @@ NamedFile failed(int error, bool refused = false) {
 // The link at name in place, opened itself and judged: its text, or the error.
 int readAllowedLink(FileLayer& files, const Place& place, const std::string& name, NamedFile& named,
                     bool first, std::string& text) {
-    const int fd = files.openAt(place.folder.fd(), name, O_PATH | O_NOFOLLOW, 0);
+    const int fd = files.openAt(place.fd, name, O_PATH | O_NOFOLLOW, 0);
     if (fd < 0) {
         return errno;
     }
@@ -93,16 +90,28 @@ FileIdentity identityOf(const struct stat& status) {
     return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
 }
 
-NamedFile openNamed(FileLayer& files, const std::string& path, int flags, bool writing) {
-    auto [folderPath, name] = splitPath(path);
+int openFolderOf(FileLayer& files, const std::string& path, OpenFile& folder, std::string& name) {
+    auto [folderPath, fileName] = splitPath(path);
+    const int fd = files.openFolder(AT_FDCWD, folderPath);
+    if (fd < 0) {
+        return errno;
+    }
+    folder = OpenFile{files, fd};
+    name = std::move(fileName);
+    return 0;
+}
+
+NamedFile openNamed(FileLayer& files, int folder, const std::string& first, int flags,
+                    bool writing) {
     Place place;
-    if (const int error = openPlace(files, AT_FDCWD, folderPath, place)) {
+    if (const int error = judgePlace(files, folder, place)) {
         return failed(error);
     }
+    std::string name = first;
     bool anyShared = place.shared;
     NamedFile named;
     for (int step = 0; step <= mostLinks; ++step) {
-        const int fd = files.openAt(place.folder.fd(), name, flags | O_NOFOLLOW, 0);
+        const int fd = files.openAt(place.fd, name, flags | O_NOFOLLOW, 0);
         if (fd >= 0) {
             named.file = OpenFile{files, fd};
             if (files.fstat(fd, named.status) != 0) {
@@ -127,8 +136,14 @@ NamedFile openNamed(FileLayer& files, const std::string& path, int flags, bool w
             return named;
         }
         auto [nextFolder, nextName] = splitPath(text);
+        const int nextFd = files.openFolder(place.fd, nextFolder);
+        if (nextFd < 0) {
+            named.error = errno;
+            return named;
+        }
         Place next;
-        if (const int folderError = openPlace(files, place.folder.fd(), nextFolder, next)) {
+        next.opened = OpenFile{files, nextFd};
+        if (const int folderError = judgePlace(files, nextFd, next)) {
             named.error = folderError;
             return named;
         }

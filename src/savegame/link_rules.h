@@ -32,8 +32,13 @@ struct NamedFile {
     int error = 0;
 };
 
-// Opens path with flags (O_NOFOLLOW is added at each step); writing asks the save's checks.
-NamedFile openNamed(FileLayer& files, const std::string& path, int flags, bool writing);
+// Opens the folder of path (directories in it are followed, as the player typed them) and
+// names the file in it: 0, or the error.
+int openFolderOf(FileLayer& files, const std::string& path, OpenFile& folder, std::string& name);
+
+// Opens name in folder with flags (O_NOFOLLOW is added at each step); writing asks the save's
+// checks.
+NamedFile openNamed(FileLayer& files, int folder, const std::string& name, int flags, bool writing);
 
 FileIdentity identityOf(const struct stat& status);
 

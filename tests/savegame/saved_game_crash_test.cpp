@@ -29,9 +29,9 @@ class KilledAt : public SystemFileLayer {
 public:
     KilledAt(std::optional<SaveStep> step, int nth) : step_(step), nth_(nth) {}
 
-    int open(const std::string& path, int flags, mode_t mode) override {
-        const int fd = SystemFileLayer::open(path, flags, mode);
-        if (path.ends_with(".journal")) {
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override {
+        const int fd = SystemFileLayer::openAt(folder, name, flags, mode);
+        if (name.ends_with(".journal")) {
             journalFd_ = fd;
         }
         return fd;
@@ -142,9 +142,6 @@ public:
             journalFd_ = fd;
         }
         return fd;
-    }
-    int open(const std::string& path, int flags, mode_t mode) override {
-        return openAt(AT_FDCWD, path, flags, mode);
     }
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
         if (fd == journalFd_) {
