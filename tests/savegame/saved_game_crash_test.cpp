@@ -24,10 +24,11 @@ using test::file;
 using test::Tree;
 
 // Kills its own process with SIGKILL at one step of a save, or halfway through writing the
-// journal.
+// journal (or as it starts to).
 class KilledAt : public SystemFileLayer {
 public:
-    KilledAt(std::optional<SaveStep> step, int nth) : step_(step), nth_(nth) {}
+    KilledAt(std::optional<SaveStep> step, int nth, bool noneWritten = false)
+        : step_(step), nth_(nth), noneWritten_(noneWritten) {}
 
     int openAt(int folder, const std::string& name, int flags, mode_t mode) override {
         const int fd = SystemFileLayer::openAt(folder, name, flags, mode);
@@ -38,7 +39,7 @@ public:
     }
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
         if (!step_ && fd == journalFd_) {
-            SystemFileLayer::pwrite(fd, buffer, count / 2, offset);
+            SystemFileLayer::pwrite(fd, buffer, noneWritten_ ? 0 : count / 2, offset);
             ::raise(SIGKILL);
         }
         return SystemFileLayer::pwrite(fd, buffer, count, offset);
@@ -52,6 +53,7 @@ public:
 private:
     std::optional<SaveStep> step_;  // none: tear the journal
     int nth_;
+    bool noneWritten_;
     int seen_ = 0;
     int journalFd_ = -1;
 };
@@ -62,10 +64,10 @@ void setFighters(Match& match) {
 }
 
 // Runs the save in a child process; whether the child was killed.
-bool saveKilledAt(std::optional<SaveStep> step, int nth) {
+bool saveKilledAt(std::optional<SaveStep> step, int nth, bool noneWritten = false) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        KilledAt files{step, nth};
+        KilledAt files{step, nth, noneWritten};
         TestGame t;
         setScreenMode(t.console, ScreenMode::GameMode);
         t.files = &files;
@@ -130,50 +132,13 @@ TEST_F(SavedGameCrashes, KilledSaveLeavesTheOldFileOrTheNewOne) {
     }
 }
 
-// Kills its process as the journal of a save is first written, with none or half of it on
-// the disk.
-class KilledWritingJournal : public SystemFileLayer {
-public:
-    explicit KilledWritingJournal(bool half) : half_(half) {}
-
-    int openAt(int folder, const std::string& name, int flags, mode_t mode) override {
-        const int fd = SystemFileLayer::openAt(folder, name, flags, mode);
-        if (name.ends_with(".journal")) {
-            journalFd_ = fd;
-        }
-        return fd;
-    }
-    ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-        if (fd == journalFd_) {
-            SystemFileLayer::pwrite(fd, buffer, half_ ? count / 2 : 0, offset);
-            ::raise(SIGKILL);
-        }
-        return SystemFileLayer::pwrite(fd, buffer, count, offset);
-    }
-
-private:
-    bool half_;
-    int journalFd_ = -1;
-};
-
 // A new name's save killed after it made its file and before its journal was whole: the next
 // load removes that empty file (by its identity) with the journal, and makes its own.
 TEST_F(SavedGameCrashes, NewNameCutOffBeforeItsJournalLeavesNoFileOfItsOwn) {
     for (const bool half : {false, true}) {
         SCOPED_TRACE(half ? "half the journal written" : "none of the journal written");
         test::clearCurrentDirectory();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            KilledWritingJournal files{half};
-            TestGame t;
-            setScreenMode(t.console, ScreenMode::GameMode);
-            t.files = &files;
-            setFighters(t.game.match);
-            ::_exit(test::runTyped(t, runSaveScreen, "slot1"));
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(saveKilledAt(std::nullopt, 1, !half));
         const int made = ::open("SLOT1.ZKF", O_PATH | O_NOFOLLOW);
         ASSERT_GE(made, 0);
 
