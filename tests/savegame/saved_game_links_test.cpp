@@ -19,6 +19,7 @@
 #include <string>
 
 #include "console/text_screen.h"
+#include "savegame/file_layer.h"
 #include "screens/load_save_screens.h"
 #include "support/run_typed.h"
 #include "support/saved_game_directory.h"
@@ -217,6 +218,60 @@ TEST_F(SavedGameLinks, ThePlayersOwnLinkIsStillSavedThrough) {
         struct stat link {};
         ASSERT_EQ(::lstat((folder + "/SLOT.ZKF").c_str(), &link), 0);
         EXPECT_TRUE(S_ISLNK(link.st_mode));
+    }
+}
+
+// A save through the player's own link in a 0777 folder cut off after its commit point; the
+// other user then puts a link of its own in the name's place, to the private file or to the
+// very file the save was for: the next load never replays the journal through it.
+TEST_F(SavedGameLinks, JournalIsNeverReplayedThroughAnotherUsersLink) {
+    struct KilledAtCommit : SystemFileLayer {
+        void reached(SaveStep step) override {
+            if (step == SaveStep::Committed) {
+                ::raise(SIGKILL);
+            }
+        }
+    };
+    for (const bool toTheSavesFile : {false, true}) {
+        SCOPED_TRACE(toTheSavesFile ? "to the save's own file" : "to the private file");
+        const std::string folder = sharedFolder(0777);
+        const std::string target = home + "/TARGET" + std::to_string(folders) + ".ZKF";
+        const std::string slot = folder + "/SLOT.ZKF";
+        EXPECT_EQ(
+            runAs(player,
+                  [&] {
+                      return ::symlink(target.c_str(), slot.c_str()) == 0 &&
+                                     ::close(::open(target.c_str(), O_WRONLY | O_CREAT, 0600)) == 0
+                                 ? 0
+                                 : 1;
+                  }),
+            0);
+        EXPECT_EQ(runAs(player,
+                        [&] {
+                            KilledAtCommit files;
+                            TestGame t;
+                            setScreenMode(t.console, ScreenMode::GameMode);
+                            t.files = &files;
+                            return ::chdir(folder.c_str()) == 0
+                                       ? test::runTyped(t, runSaveScreen, "slot")
+                                       : 122;
+                        }),
+                  121);  // killed
+        ASSERT_EQ(::access((folder + "/.SLOT.ZKF.journal").c_str(), F_OK), 0);
+        const std::string leadsTo = toTheSavesFile ? target : profile;
+        EXPECT_EQ(runAs(other,
+                        [&] {
+                            return ::unlink(slot.c_str()) == 0 &&
+                                           ::symlink(leadsTo.c_str(), slot.c_str()) == 0
+                                       ? 0
+                                       : 1;
+                        }),
+                  0);
+
+        EXPECT_EQ(playerRuns(runLoadScreen, folder), refusedWrite);
+        EXPECT_EQ(test::readWholeFile(profile), secret);
+        EXPECT_EQ(test::readWholeFile(target), "");
+        EXPECT_NE(::access((folder + "/.SLOT.ZKF.journal").c_str(), F_OK), 0) << "dropped";
     }
 }
 
