@@ -24,7 +24,7 @@ int SystemFileLayer::openAt(int folder, const std::string& name, int flags, mode
 }
 
 int SystemFileLayer::openFolder(int at, const std::string& path) {
-    return ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 int SystemFileLayer::readLinkAt(int folder, const std::string& name, std::string& target) {

@@ -37,7 +37,8 @@ struct FileLayer {
     virtual int open(const std::string& path, int flags, mode_t mode) = 0;
     // A name in an open folder (AT_FDCWD: the current one), as openat(2) does.
     virtual int openAt(int folder, const std::string& name, int flags, mode_t mode) = 0;
-    // A folder, read-only, to open names in and to flush: relative to at (or AT_FDCWD).
+    // A folder, read-only, to open names in and to flush: relative to at (or AT_FDCWD); a
+    // symbolic link as its last name is not followed (ELOOP).
     virtual int openFolder(int at, const std::string& path) = 0;
     // The text of the symbolic link at name in folder; name "" reads the link that folder is
     // (opened with O_PATH | O_NOFOLLOW). 0, or -1 with errno.

@@ -84,6 +84,73 @@ int readAllowedLink(FileLayer& files, const Place& place, const std::string& nam
     return files.readLinkAt(fd, "", text) == 0 ? 0 : errno;
 }
 
+// The folder at path from the folder at (AT_FDCWD: the current one), walked one folder at a
+// time, each opened without following; a link among them is followed as the rules allow,
+// within linksLeft. 0, or the error (refused set when the rules refused a link).
+int walkFolders(FileLayer& files, int at, const std::string& path, Place& place, int& linksLeft,
+                bool& refused) {
+    Place current;
+    current.fd = at;
+    std::size_t from = 0;
+    // The start is opened too where it is the current folder, which has no descriptor to
+    // look at yet.
+    if (path.starts_with('/') || at == AT_FDCWD || path.empty() || path == ".") {
+        const int fd = files.openFolder(at, path.starts_with('/') ? "/" : ".");
+        if (fd < 0) {
+            return errno;
+        }
+        current.opened = OpenFile{files, fd};
+        current.fd = fd;
+        from = path.starts_with('/') ? 1 : (path == "." ? path.size() : 0);
+    }
+    while (from < path.size()) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        const std::string part = path.substr(from, slash - from);
+        from = slash + 1;
+        if (part.empty()) {
+            continue;
+        }
+        Place next;
+        const int fd = files.openFolder(current.fd, part);
+        if (fd >= 0) {
+            next.opened = OpenFile{files, fd};
+            next.fd = fd;
+        } else if (errno != ELOOP && errno != ENOTDIR) {
+            return errno;
+        } else {
+            // With O_DIRECTORY the system says a link is no folder (ENOTDIR); look at it.
+            NamedFile named;
+            std::string text;
+            int error = judgePlace(files, current.fd, current);
+            if (error == 0 && --linksLeft < 0) {
+                error = ELOOP;
+            }
+            if (error == 0) {
+                error = readAllowedLink(files, current, part, named, false, text);
+            }
+            if (error == 0) {
+                error = walkFolders(files, current.fd, text, next, linksLeft, refused);
+            }
+            refused = refused || named.refused;
+            if (error != 0) {
+                return error == EAGAIN ? ENOTDIR : error;  // EAGAIN: no link, so no folder
+            }
+        }
+        current = std::move(next);
+    }
+    if (!current.opened.isOpen()) {
+        // path named no folder beyond at itself ("a/.." and the like end here too).
+        const int fd = files.openFolder(at, ".");
+        if (fd < 0) {
+            return errno;
+        }
+        current.opened = OpenFile{files, fd};
+        current.fd = fd;
+    }
+    place = std::move(current);
+    return judgePlace(files, place.fd, place);
+}
+
 }  // namespace
 
 FileIdentity identityOf(const struct stat& status) {
@@ -92,11 +159,13 @@ FileIdentity identityOf(const struct stat& status) {
 
 int openFolderOf(FileLayer& files, const std::string& path, OpenFile& folder, std::string& name) {
     auto [folderPath, fileName] = splitPath(path);
-    const int fd = files.openFolder(AT_FDCWD, folderPath);
-    if (fd < 0) {
-        return errno;
+    Place place;
+    int linksLeft = mostLinks;
+    bool refused = false;
+    if (const int error = walkFolders(files, AT_FDCWD, folderPath, place, linksLeft, refused)) {
+        return error;
     }
-    folder = OpenFile{files, fd};
+    folder = std::move(place.opened);
     name = std::move(fileName);
     return 0;
 }
@@ -110,6 +179,7 @@ NamedFile openNamed(FileLayer& files, int folder, const std::string& first, int 
     std::string name = first;
     bool anyShared = place.shared;
     NamedFile named;
+    int linksLeft = mostLinks;
     for (int step = 0; step <= mostLinks; ++step) {
         const int fd = files.openAt(place.fd, name, flags | O_NOFOLLOW, 0);
         if (fd >= 0) {
@@ -136,14 +206,9 @@ NamedFile openNamed(FileLayer& files, int folder, const std::string& first, int 
             return named;
         }
         auto [nextFolder, nextName] = splitPath(text);
-        const int nextFd = files.openFolder(place.fd, nextFolder);
-        if (nextFd < 0) {
-            named.error = errno;
-            return named;
-        }
         Place next;
-        next.opened = OpenFile{files, nextFd};
-        if (const int folderError = judgePlace(files, nextFd, next)) {
+        if (const int folderError =
+                walkFolders(files, place.fd, nextFolder, next, linksLeft, named.refused)) {
             named.error = folderError;
             return named;
         }

@@ -32,8 +32,8 @@ struct NamedFile {
     int error = 0;
 };
 
-// Opens the folder of path (directories in it are followed, as the player typed them) and
-// names the file in it: 0, or the error.
+// Opens the folder of path, each folder on the way as the rules allow, and names the file in
+// it: 0, or the error.
 int openFolderOf(FileLayer& files, const std::string& path, OpenFile& folder, std::string& name);
 
 // Opens name in folder with flags (O_NOFOLLOW is added at each step); writing asks the save's

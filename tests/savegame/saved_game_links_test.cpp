@@ -221,6 +221,31 @@ TEST_F(SavedGameLinks, ThePlayersOwnLinkIsStillSavedThrough) {
     }
 }
 
+// A typed name's folder on the way is judged as the file is: another user's link to the
+// player's folder is not followed, the player's own is.
+TEST_F(SavedGameLinks, AFolderOnTheWayIsFollowedOnlyThroughThePlayersOwnLink) {
+    const std::string kept = home + "/SLOT.ZKF";
+    writeAs(kept, "MY OLD SAVE", player, 0600);
+    for (const mode_t mode : {mode_t{0777}, mode_t{01777}}) {
+        SCOPED_TRACE(mode);
+        const std::string folder = sharedFolder(mode);
+        EXPECT_EQ(runAs(other, [&] { return ::symlink(home.c_str(), (folder + "/SUB").c_str()); }),
+                  0);
+        EXPECT_EQ(playerRuns(runSaveScreen, folder, "sub\\slot"), refusedWrite);
+        EXPECT_EQ(playerRuns(runLoadScreen, folder, "sub/slot"), refusedWrite);
+        EXPECT_EQ(test::readWholeFile(kept), "MY OLD SAVE");
+
+        EXPECT_EQ(
+            runAs(player, [&] { return ::symlink(home.c_str(), (folder + "/MINE").c_str()); }), 0);
+        EXPECT_EQ(playerRuns(runSaveScreen, folder, "mine\\slot"), 0);
+        EXPECT_EQ(test::readWholeFile(kept).substr(128, 5), std::string("\x03\x00"
+                                                                        "CAT",
+                                                                        5));
+        writeAs(kept + ".new", "MY OLD SAVE", player, 0600);
+        ASSERT_EQ(::rename((kept + ".new").c_str(), kept.c_str()), 0);
+    }
+}
+
 // A save through the player's own link in a 0777 folder cut off after its commit point; the
 // other user then puts a link of its own in the name's place, to the private file or to the
 // very file the save was for: the next load never replays the journal through it.
