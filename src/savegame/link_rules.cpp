@@ -138,16 +138,7 @@ int walkFolders(FileLayer& files, int at, const std::string& path, Place& place,
         }
         current = std::move(next);
     }
-    if (!current.opened.isOpen()) {
-        // path named no folder beyond at itself ("a/.." and the like end here too).
-        const int fd = files.openFolder(at, ".");
-        if (fd < 0) {
-            return errno;
-        }
-        current.opened = OpenFile{files, fd};
-        current.fd = fd;
-    }
-    place = std::move(current);
+    place = std::move(current);  // opened: a relative path names at least one folder
     return judgePlace(files, place.fd, place);
 }
 
