@@ -59,6 +59,19 @@ int MemoryFiles::open(const std::string& path, int flags, mode_t) {
     return nextFd_++;
 }
 
+int MemoryFiles::openAt(int /*folder*/, const std::string& name, int flags, mode_t mode) {
+    return open(name, flags, mode);
+}
+
+int MemoryFiles::openFolder(int /*at*/, const std::string& path) {
+    return open(path, 0, 0);
+}
+
+int MemoryFiles::readLinkAt(int, const std::string&, std::string&) {
+    errno = EINVAL;
+    return -1;
+}
+
 int MemoryFiles::close(int fd) {
     if (open_.erase(fd) == 0) {
         errno = EBADF;

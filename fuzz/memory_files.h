@@ -26,6 +26,10 @@ struct MemoryFiles : FileLayer {
     std::vector<std::string> opened;  // every path opened, in order
 
     int open(const std::string& path, int flags, mode_t mode) override;
+    // One folder, ".": names in it only, and no links.
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override;
+    int openFolder(int at, const std::string& path) override;
+    int readLinkAt(int folder, const std::string& name, std::string& target) override;
     int close(int fd) override;
     ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;

@@ -27,6 +27,7 @@ using fuzz::check;
 constexpr int recordLength = 128;
 constexpr std::size_t recordBytes = recordLength;
 constexpr int theFd = 3;
+constexpr int folderFd = 4;
 
 // One read-only file in memory, as the reader sees it through the system calls.
 struct MemoryFile : FileLayer {
@@ -44,7 +45,23 @@ struct MemoryFile : FileLayer {
         ++opens;
         return theFd;
     }
+    // The current folder, where the name is opened.
+    int openFolder(int, const std::string& path) override {
+        check(path == ".", "the name's folder is the current one");
+        return folderFd;
+    }
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override {
+        check(folder == folderFd, "the name is opened in its folder");
+        return open(name, flags, mode);
+    }
+    int readLinkAt(int, const std::string&, std::string&) override {
+        check(false, "the file is no link");
+        return -1;
+    }
     int close(int fd) override {
+        if (fd == folderFd) {
+            return 0;
+        }
         check(fd == theFd, "closes the file it opened");
         ++closes;
         return 0;
@@ -66,8 +83,12 @@ struct MemoryFile : FileLayer {
         return -1;
     }
     int fstat(int fd, struct stat& status) override {
-        check(fd == theFd, "asks about the file it opened");
         status = {};
+        if (fd == folderFd) {
+            status.st_mode = S_IFDIR | 0755;
+            return 0;
+        }
+        check(fd == theFd, "asks about the file it opened");
         status.st_mode = S_IFREG | 0644;
         status.st_size = static_cast<off_t>(bytes.size());
         return 0;

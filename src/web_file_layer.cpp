@@ -51,6 +51,14 @@ int WebFileLayer::open(const std::string& path, int flags, mode_t mode) {
     return fd;
 }
 
+int WebFileLayer::openAt(int folder, const std::string& name, int flags, mode_t mode) {
+    const int fd = SystemFileLayer::openAt(folder, name, flags, mode);
+    if (fd >= 0) {
+        lockNames[fd] = savedGameLockName(name);
+    }
+    return fd;
+}
+
 int WebFileLayer::flock(int fd, int operation) {
     const auto name = lockNames.find(fd);
     if (name == lockNames.end()) {

@@ -13,6 +13,7 @@ namespace zk {
 
 struct WebFileLayer : SystemFileLayer {
     int open(const std::string& path, int flags, mode_t mode) override;
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override;
     int close(int fd) override;
     int flock(int fd, int operation) override;
     int unlink(const std::string& path) override;

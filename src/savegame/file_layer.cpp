@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace zk {
@@ -16,6 +17,29 @@ uid_t FileLayer::userId() {
 
 int SystemFileLayer::open(const std::string& path, int flags, mode_t mode) {
     return ::open(path.c_str(), flags | O_CLOEXEC, mode);
+}
+
+int SystemFileLayer::openAt(int folder, const std::string& name, int flags, mode_t mode) {
+    return ::openat(folder, name.c_str(), flags | O_CLOEXEC, mode);
+}
+
+int SystemFileLayer::openFolder(int at, const std::string& path) {
+    return ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+int SystemFileLayer::readLinkAt(int folder, const std::string& name, std::string& target) {
+    // A link's text is at most a path's length; one longer was cut and is refused.
+    char text[PATH_MAX];
+    const ssize_t length = ::readlinkat(folder, name.c_str(), text, sizeof text);
+    if (length < 0) {
+        return -1;
+    }
+    if (static_cast<std::size_t>(length) == sizeof text) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    target.assign(text, static_cast<std::size_t>(length));
+    return 0;
 }
 
 int SystemFileLayer::close(int fd) {

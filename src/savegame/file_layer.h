@@ -35,6 +35,14 @@ struct FileLayer {
     virtual ~FileLayer() = default;
 
     virtual int open(const std::string& path, int flags, mode_t mode) = 0;
+    // A name in an open folder (AT_FDCWD: the current one), as openat(2) does.
+    virtual int openAt(int folder, const std::string& name, int flags, mode_t mode) = 0;
+    // A folder, read-only, to open names in and to flush: relative to at (or AT_FDCWD); a
+    // symbolic link as its last name is not followed (ELOOP).
+    virtual int openFolder(int at, const std::string& path) = 0;
+    // The text of the symbolic link at name in folder; name "" reads the link that folder is
+    // (opened with O_PATH | O_NOFOLLOW). 0, or -1 with errno.
+    virtual int readLinkAt(int folder, const std::string& name, std::string& target) = 0;
     virtual int close(int fd) = 0;
     virtual ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) = 0;
     virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) = 0;
@@ -57,6 +65,9 @@ struct FileLayer {
 // The POSIX calls themselves. Holds no state.
 struct SystemFileLayer : FileLayer {
     int open(const std::string& path, int flags, mode_t mode) override;
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override;
+    int openFolder(int at, const std::string& path) override;
+    int readLinkAt(int folder, const std::string& name, std::string& target) override;
     int close(int fd) override;
     ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;

@@ -102,6 +102,16 @@ std::optional<Journal> decodeJournal(std::string_view bytes, int recordLength) {
     return journal;
 }
 
+std::optional<Journal> decodeJournalHeader(std::string_view bytes) {
+    if (bytes.size() < headerSize || bytes.substr(0, magic.size()) != magic) {
+        return std::nullopt;
+    }
+    Journal journal;
+    journal.createsFile = (static_cast<uint8_t>(bytes[8]) & createsFileFlag) != 0;
+    journal.file = {numberAt(bytes, 12, 8), numberAt(bytes, 20, 8)};
+    return journal;
+}
+
 std::string journalPathOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;

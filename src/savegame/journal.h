@@ -62,6 +62,10 @@ std::string encodeJournal(const Journal& journal);
 // of recordLength.
 std::optional<Journal> decodeJournal(std::string_view bytes, int recordLength);
 
+// What the fixed header of a journal says, its pieces left out, when the rest is torn: which
+// file it made, if it made one. None without a whole header.
+std::optional<Journal> decodeJournalHeader(std::string_view bytes);
+
 // The journal's path beside the file's.
 std::string journalPathOf(const std::string& path);
 

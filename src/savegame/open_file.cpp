@@ -57,15 +57,4 @@ ReadResult readAt(FileLayer& files, int fd, std::string& bytes, off_t offset) {
     return result;
 }
 
-int writeAt(FileLayer& files, int fd, std::string_view bytes, off_t offset) {
-    ssize_t put = 0;
-    do {
-        put = files.pwrite(fd, bytes.data(), bytes.size(), offset);
-    } while (put < 0 && errno == EINTR);
-    if (put < 0) {
-        return errno;
-    }
-    return static_cast<std::size_t>(put) == bytes.size() ? 0 : ENOSPC;
-}
-
 }  // namespace zk

@@ -1,8 +1,8 @@
 #pragma once
 
-// A descriptor the file layer opened, closed on every path, and the one read loop and the
-// one write loop every saved-game file goes through. Failures come back as the system's
-// error number (0: none), read at the call that failed.
+// A descriptor the file layer opened, closed on every path, and the one read loop every
+// saved-game file goes through (the one write loop is the save's own). Failures come back as the
+// system's error number (0: none), read at the call that failed.
 
 #include <sys/types.h>
 
@@ -48,9 +48,6 @@ struct ReadResult {
     int error = 0;
 };
 ReadResult readAt(FileLayer& files, int fd, std::string& bytes, off_t offset);
-
-// Writes every byte at offset, again after a signal; a short write is a full disk (ENOSPC).
-int writeAt(FileLayer& files, int fd, std::string_view bytes, off_t offset);
 
 // The error of a call that returned result: errno when it failed, else 0.
 int errorOf(long result);

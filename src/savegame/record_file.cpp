@@ -9,6 +9,7 @@
 
 #include "console/errors.h"
 #include "savegame/file_errors.h"
+#include "savegame/link_rules.h"
 
 namespace zk {
 
@@ -31,22 +32,12 @@ std::string systemPath(std::string_view fileName) {
     return path;
 }
 
-// Lets go of everything the file holds; a save's journal goes too while it holds nothing
-// that stands. The save is over.
+// Lets go of everything the file holds; a save's journal and a file made for it go too
+// while they hold nothing that stands.
 void release(RecordFile& file) {
-    if (file.madeFile) {
-        file.files->unlink(file.path);  // made for a save that never stood
-    }
-    { HeldJournal dropped = std::move(file.journal); }
+    dropSave(file.save);
     file.file.close();
     file.saving = false;
-    file.inPlace = false;
-    file.madeFile = false;
-}
-
-[[noreturn]] void failWith(RecordFile& file, int systemError, FileStep step) {
-    release(file);
-    raiseFileError(systemError, step);
 }
 
 off_t recordOffset(const RecordFile& file, int record) {
@@ -68,24 +59,6 @@ void gather(RecordFile& file, int record, std::string bytes) {
     }
 }
 
-void lockOrFail(RecordFile& file, int operation) {
-    if (const int error = errorOf(file.files->flock(file.file.fd(), operation | LOCK_NB))) {
-        failWith(file, error, FileStep::Open);
-    }
-}
-
-// Anything but a plain file cannot be a saved game.
-void requirePlainFile(RecordFile& file) {
-    struct stat status {};
-    if (const int error = errorOf(file.files->fstat(file.file.fd(), status))) {
-        failWith(file, error, FileStep::Open);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        release(file);
-        throw RuntimeError(fileCode::accessError);
-    }
-}
-
 RecordFile startFile(FileLayer& files, std::string_view fileName, int recordLength) {
     RecordFile file;
     file.files = &files;
@@ -95,184 +68,63 @@ RecordFile startFile(FileLayer& files, std::string_view fileName, int recordLeng
 }
 
 // Creates the empty file a load of a missing name leaves, never at the end of a symlink.
-void createForReading(RecordFile& file) {
-    Opened made = openFile(*file.files, file.path, O_RDONLY | O_CREAT | O_EXCL, 0666);
-    if (made.error != 0 && made.error != EEXIST) {
-        raiseFileError(made.error, FileStep::Create);
+OpenFile createForReading(FileLayer& files, int folder, const std::string& name) {
+    const int fd = files.openAt(folder, name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+        return OpenFile{files, fd};
     }
-    if (made.error == EEXIST) {
-        // Made by another process meanwhile, or a dangling symlink.
-        made = openFile(*file.files, file.path, O_RDONLY | O_NONBLOCK);
-        if (made.error != 0) {
-            raiseFileError(made.error == ENOENT ? EACCES : made.error, FileStep::Open);
-        }
+    if (errno != EEXIST) {
+        raiseFileError(errno, FileStep::Create);
     }
-    file.file = std::move(made.file);
-}
-
-bool noRoom(int error) {
-    return error == ENOSPC || error == EDQUOT;
-}
-
-// Makes the file of a save under a new name, locked; never at the end of a symlink.
-void makeFile(RecordFile& file) {
-    Opened made = openFile(*file.files, file.path, O_RDWR | O_CREAT | O_EXCL, 0666);
-    if (made.error != 0) {
-        // The name is locked, so whatever made it meanwhile is another's: a conflict.
-        failWith(file, made.error == EEXIST ? EWOULDBLOCK : made.error, FileStep::Create);
+    // Made by another process meanwhile, or a dangling symlink.
+    NamedFile named = openNamed(files, folder, name, O_RDONLY | O_NONBLOCK, false);
+    if (named.error != 0) {
+        raiseFileError(named.error == ENOENT ? EACCES : named.error, FileStep::Open);
     }
-    file.file = std::move(made.file);
-    file.madeFile = true;
-    lockOrFail(file, LOCK_EX);
-}
-
-// The values written straight in place, as when no journal can be had; a file made for
-// them is flushed into its directory too.
-void writeInPlace(RecordFile& file) {
-    if (!file.file.isOpen()) {
-        makeFile(file);
-    }
-    int error = writePieces(*file.files, file.file.fd(), file.gathered);
-    if (error == 0 && file.madeFile) {
-        error = syncDirectoryOf(*file.files, file.path);
-    }
-    if (error != 0) {
-        failWith(file, error, FileStep::Write);  // a file made for it goes too
-    }
-    file.madeFile = false;  // it stands
-    release(file);
-}
-
-// The journal written and flushed: 0, or the error.
-int writeJournal(RecordFile& file) {
-    FileLayer& files = *file.files;
-    Journal journal;
-    journal.createsFile = file.madeFile;
-    journal.recordLength = file.recordLength;
-    journal.pieces = file.gathered;
-    if (const int error = identifyTarget(files, file.path, file.file.fd(), journal)) {
-        return error;
-    }
-    const int fd = file.journal.file.fd();
-    if (const int error = writeAt(files, fd, encodeJournal(journal), 0)) {
-        return error;
-    }
-    files.reached(SaveStep::JournalWritten);
-    return errorOf(files.fsync(fd));
-}
-
-// After the commit point nothing fails the save: what is not done here the journal redoes
-// at the next use of the name.
-void applyCommitted(RecordFile& file) {
-    FileLayer& files = *file.files;
-    file.journal.removeWhenDropped = false;  // the journal now holds the save
-    file.madeFile = false;                   // and the file it made
-    if (writePieces(files, file.file.fd(), file.gathered) != 0) {
-        release(file);
-        return;
-    }
-    files.reached(SaveStep::FileFlushed);
-    if (files.unlink(file.journal.path) == 0) {
-        files.reached(SaveStep::JournalRemoved);
-        syncDirectoryOf(files, file.path);
-    }
-    release(file);
-}
-
-void closeSave(RecordFile& file) {
-    if (file.valueRefused) {
-        release(file);
-        return;
-    }
-    if (file.inPlace) {
-        writeInPlace(file);
-        return;
-    }
-    if (!file.file.isOpen()) {
-        makeFile(file);  // made before the journal, which names it
-    }
-    if (const int error = writeJournal(file)) {
-        // A full disk does not stop an overwrite: it needs no new block.
-        if (noRoom(error) && !file.madeFile) {
-            writeInPlace(file);
-            return;
-        }
-        failWith(file, error, FileStep::Write);
-    }
-    if (const int error = syncDirectoryOf(*file.files, file.path)) {
-        failWith(file, error, FileStep::Write);
-    }
-    file.files->reached(SaveStep::Committed);
-    applyCommitted(file);
+    return std::move(named.file);
 }
 
 }  // namespace
 
 RecordFile openForReading(FileLayer& files, std::string_view fileName, int recordLength) {
     RecordFile file = startFile(files, fileName, recordLength);
-    JournalLookup found = acquireJournal(files, journalPathOf(file.path), false);
-    if (found.error != 0 && found.error != ENOENT) {
-        raiseFileError(found.error, FileStep::Open);
+    OpenFile folder;
+    std::string name;
+    if (const int error = openFolderOf(files, file.path, folder, name)) {
+        raiseFileError(error, FileStep::Open);
     }
-    if (found.error == 0 && !found.notPlayers) {
-        file.journal = std::move(found.journal);
-        recoverJournal(file.journal, file.path, recordLength, false);
-    }
+    finishCutOffSave(files, folder.fd(), file.path, name, recordLength);
     // Without O_NONBLOCK a pipe of that name would hold the game until something writes to
     // it; with it, the open returns and the pipe is refused as no plain file.
-    Opened opened = openFile(files, file.path, O_RDONLY | O_NONBLOCK);
+    NamedFile opened = openNamed(files, folder.fd(), name, O_RDONLY | O_NONBLOCK, false);
+    if (opened.error == ENOENT && opened.throughLink) {
+        raiseFileError(EACCES, FileStep::Open);  // a dangling symlink: never made at its end
+    }
     if (opened.error == ENOENT) {
-        createForReading(file);  // loading a name that does not exist leaves an empty file
+        file.file = createForReading(files, folder.fd(), name);  // a missing name: left empty
     } else if (opened.error != 0) {
         raiseFileError(opened.error, FileStep::Open);
     } else {
         file.file = std::move(opened.file);
     }
-    lockOrFail(file, LOCK_SH);
-    requirePlainFile(file);
+    if (const int error = errorOf(files.flock(file.file.fd(), LOCK_SH | LOCK_NB))) {
+        raiseFileError(error, FileStep::Open);
+    }
+    // Anything but a plain file cannot be a saved game.
+    struct stat status {};
+    if (const int error = errorOf(files.fstat(file.file.fd(), status))) {
+        raiseFileError(error, FileStep::Open);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw RuntimeError(fileCode::accessError);
+    }
     return file;
 }
 
 RecordFile openForWriting(FileLayer& files, std::string_view fileName, int recordLength) {
     RecordFile file = startFile(files, fileName, recordLength);
+    file.save = beginSave(files, file.path, recordLength);
     file.saving = true;
-    JournalLookup found = acquireJournal(files, journalPathOf(file.path), true);
-    if (noRoom(found.error) || found.error == EACCES) {
-        // No room for a journal, or a directory this user may not write: an overwrite is
-        // still written in place, as it needs neither.
-        file.inPlace = true;
-        file.journalRefused = found.error;
-    } else if (found.notPlayers) {
-        file.inPlace = true;  // not the player's journal: left alone, and no other can be made
-    } else if (found.error != 0) {
-        raiseFileError(found.error, FileStep::Create);
-    } else {
-        file.journal = std::move(found.journal);
-        recoverJournal(file.journal, file.path, recordLength, true);
-        file.journal.removeWhenDropped = true;  // from here on the journal is this save's own
-        files.reached(SaveStep::JournalCreated);
-    }
-    // Write access is asked for now, so that a save over a file this user may not write is
-    // refused before anything is written.
-    Opened opened = openFile(files, file.path, O_RDWR | O_NONBLOCK);
-    if (opened.error != 0 && opened.error != ENOENT) {
-        failWith(file, opened.error, FileStep::Open);
-    }
-    if (opened.error == ENOENT) {
-        struct stat status {};
-        if (files.lstat(file.path, status) == 0) {
-            // A dangling symlink; or a file that was not there and now is, another's doing.
-            failWith(file, S_ISLNK(status.st_mode) ? EACCES : ENOENT, FileStep::Open);
-        }
-        if (file.journalRefused != 0) {
-            // What refused the journal refuses a new file beside it too.
-            failWith(file, file.journalRefused, FileStep::Create);
-        }
-        return file;
-    }
-    file.file = std::move(opened.file);
-    lockOrFail(file, LOCK_EX);
-    requirePlainFile(file);
     return file;
 }
 
@@ -313,8 +165,9 @@ void writeInteger(RecordFile& file, int record, int16_t value) {
 }
 
 void close(RecordFile& file) {
-    if (file.saving) {
-        closeSave(file);
+    if (file.saving && !file.valueRefused) {
+        file.saving = false;
+        commitSave(file.save, file.gathered);
         return;
     }
     release(file);

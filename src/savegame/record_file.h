@@ -10,8 +10,8 @@
 
 #include "savegame/file_layer.h"
 #include "savegame/journal.h"
-#include "savegame/journal_file.h"
 #include "savegame/open_file.h"
+#include "savegame/save_transaction.h"
 
 namespace zk {
 
@@ -23,29 +23,18 @@ inline constexpr std::string_view savedGameIdentification = "ZK2011FILE";
 //
 // Before either, a journal that an earlier save left beside the file is replayed or dropped
 // (one that is not the player's is left alone). A load holds a shared lock on the file. A
-// save holds the journal's exclusive lock (the only lock a name without a file can have) and
-// the file's; its values are only gathered, and close() writes them through the journal, so
-// a save that fails or is never closed leaves the file as it was (or no file).
-//
-// Without a journal (no room or no right to make one, or its name taken by something that is
-// not the player's journal) a save writes its values straight in place: over the file, or
-// into a new one made for a new name.
+// save is a SaveTransaction (save_transaction.h): its values are only gathered here, and
+// close() writes them through it, so a save that fails or is never closed leaves the file as
+// it was (or no file).
 struct RecordFile {
     FileLayer* files = nullptr;
     int recordLength = 128;
     std::string path;
-    // The named file; for a save under a new name, made by close().
+    // A load's file.
     OpenFile file;
-    // A save's journal, locked; its lock outlives the file's.
-    HeldJournal journal;
     // A save, from its open to the end of its close.
     bool saving = false;
-    // A save without a journal: its values go straight into the file.
-    bool inPlace = false;
-    // Why no journal could be made (no room, no right), or 0.
-    int journalRefused = 0;
-    // The save made the file, which goes again unless the save stands.
-    bool madeFile = false;
+    SaveTransaction save;
     // A save with a value missing is never written.
     bool valueRefused = false;
     // A save's values, in the order written.
@@ -65,8 +54,7 @@ int16_t readInteger(RecordFile& file, int record);
 void writeText(RecordFile& file, int record, std::string_view text);
 void writeInteger(RecordFile& file, int record, int16_t value);
 
-// Ends the load or save. A save is written here: journal, flush (the save stands from then
-// on, whatever fails later), the values in place, flush, journal removed.
+// Ends the load or save. A save is written here (commitSave).
 void close(RecordFile& file);
 
 }  // namespace zk

@@ -2,7 +2,9 @@
 // old one (or, for a new name, none: the load then leaves its empty file) or exactly the new
 // one, and nothing else is left in the directory.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,21 +24,22 @@ using test::file;
 using test::Tree;
 
 // Kills its own process with SIGKILL at one step of a save, or halfway through writing the
-// journal.
+// journal (or as it starts to).
 class KilledAt : public SystemFileLayer {
 public:
-    KilledAt(std::optional<SaveStep> step, int nth) : step_(step), nth_(nth) {}
+    KilledAt(std::optional<SaveStep> step, int nth, bool noneWritten = false)
+        : step_(step), nth_(nth), noneWritten_(noneWritten) {}
 
-    int open(const std::string& path, int flags, mode_t mode) override {
-        const int fd = SystemFileLayer::open(path, flags, mode);
-        if (path.ends_with(".journal")) {
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override {
+        const int fd = SystemFileLayer::openAt(folder, name, flags, mode);
+        if (name.ends_with(".journal")) {
             journalFd_ = fd;
         }
         return fd;
     }
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
         if (!step_ && fd == journalFd_) {
-            SystemFileLayer::pwrite(fd, buffer, count / 2, offset);
+            SystemFileLayer::pwrite(fd, buffer, noneWritten_ ? 0 : count / 2, offset);
             ::raise(SIGKILL);
         }
         return SystemFileLayer::pwrite(fd, buffer, count, offset);
@@ -50,6 +53,7 @@ public:
 private:
     std::optional<SaveStep> step_;  // none: tear the journal
     int nth_;
+    bool noneWritten_;
     int seen_ = 0;
     int journalFd_ = -1;
 };
@@ -60,10 +64,10 @@ void setFighters(Match& match) {
 }
 
 // Runs the save in a child process; whether the child was killed.
-bool saveKilledAt(std::optional<SaveStep> step, int nth) {
+bool saveKilledAt(std::optional<SaveStep> step, int nth, bool noneWritten = false) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        KilledAt files{step, nth};
+        KilledAt files{step, nth, noneWritten};
         TestGame t;
         setScreenMode(t.console, ScreenMode::GameMode);
         t.files = &files;
@@ -125,6 +129,27 @@ TEST_F(SavedGameCrashes, KilledSaveLeavesTheOldFileOrTheNewOne) {
                 EXPECT_EQ(t.game.match.fighters[1].column, 30);
             }
         }
+    }
+}
+
+// A new name's save killed after it made its file and before its journal was whole: the next
+// load removes that empty file (by its identity) with the journal, and makes its own.
+TEST_F(SavedGameCrashes, NewNameCutOffBeforeItsJournalLeavesNoFileOfItsOwn) {
+    for (const bool half : {false, true}) {
+        SCOPED_TRACE(half ? "half the journal written" : "none of the journal written");
+        test::clearCurrentDirectory();
+        ASSERT_TRUE(saveKilledAt(std::nullopt, 1, !half));
+        const int made = ::open("SLOT1.ZKF", O_PATH | O_NOFOLLOW);
+        ASSERT_GE(made, 0);
+
+        TestGame t;
+        setScreenMode(t.console, ScreenMode::GameMode);
+        EXPECT_EQ(test::runTyped(t, runLoadScreen, "slot1"), 0);
+        struct stat left {};
+        ASSERT_EQ(::fstat(made, &left), 0);
+        ::close(made);
+        EXPECT_EQ(left.st_nlink, 0u) << "the cut-off save's file is still named";
+        EXPECT_EQ(test::currentTree(), (Tree{{"SLOT1.ZKF", file("", 0640)}}));
     }
 }
 

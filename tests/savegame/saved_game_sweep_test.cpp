@@ -130,5 +130,31 @@ TEST(SavedGameSweep, EveryCallCrashedOrFailedLeavesTheOldSaveOrTheNewOne) {
     std::printf("%ld runs\n", tried);
 }
 
+// A new name's save whose process is killed at each of its calls (the system keeps all it
+// was given): after the next load of the name nothing of the cut-off save is left, neither
+// its journal nor the empty file it made, only the whole new save or the load's own file.
+TEST(SavedGameSweep, NewNameKilledAtEveryCallLeavesNothingOfItsOwn) {
+    FlushedFiles clean;
+    ASSERT_EQ(runOn(clean, runSaveScreen, "CAT").code, 0);
+    const std::string saved = clean.bytesOf("SLOT.ZKF").value_or("");
+    for (long k = 1; k <= clean.calls(); ++k) {
+        SCOPED_TRACE("killed at call " + std::to_string(k));
+        FlushedFiles files;
+        files.fault = {k, 0, true};
+        runOn(files, runSaveScreen, "CAT");
+        const std::string killedTrace = files.trace();
+        const std::optional<ino_t> made = files.numberOf("SLOT.ZKF");
+        files.restart();
+
+        EXPECT_EQ(runOn(files, runLoadScreen, "XXX").code, 0);
+        EXPECT_EQ(files.names(), std::vector<std::string>{"SLOT.ZKF"}) << killedTrace;
+        if (files.bytesOf("SLOT.ZKF") != saved) {
+            EXPECT_EQ(files.bytesOf("SLOT.ZKF"), "");
+            EXPECT_NE(files.numberOf("SLOT.ZKF"), made)
+                << "the cut-off save's file; " << killedTrace;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zk

@@ -126,8 +126,8 @@ bool saveKilledAt(SaveStep killedAt, const char* typed) {
 using SavedGameTrust = test::SavedGameDirectory;
 
 // In a folder others may write, another user leaves SLOT.ZKF as a link to the player's
-// private file and a whole journal for it, as exact as a save's own: the load reads the
-// file as no saved game and writes nothing into it.
+// private file and a whole journal for it, as exact as a save's own: the load refuses the
+// link and writes nothing anywhere.
 TEST_F(SavedGameTrust, AnotherUsersJournalIsNeverReplayed) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "a second user can only be made from root";
@@ -156,7 +156,7 @@ TEST_F(SavedGameTrust, AnotherUsersJournalIsNeverReplayed) {
         ASSERT_EQ(::chdir("SHARED"), 0);
         const ScreenRun load = runScreenOn(runLoadScreen, "slot");
         ASSERT_EQ(::chdir(".."), 0);
-        EXPECT_EQ(load.code, 59);  // the file is no saved game
+        EXPECT_EQ(load.code, 75);  // another user's link in a shared folder is not followed
         EXPECT_EQ(test::readWholeFile("PROFILE"), secret);
         struct stat journal {};
         ASSERT_EQ(::lstat("SHARED/.SLOT.ZKF.journal", &journal), 0);  // not the player's to remove

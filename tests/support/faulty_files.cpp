@@ -13,6 +13,10 @@ int FaultyFiles::open(const std::string& path, int flags, mode_t mode) {
     return trips("open") ? fail() : SystemFileLayer::open(path, flags, mode);
 }
 
+int FaultyFiles::openAt(int folder, const std::string& name, int flags, mode_t mode) {
+    return trips("open") ? fail() : SystemFileLayer::openAt(folder, name, flags, mode);
+}
+
 ssize_t FaultyFiles::pread(int fd, void* buffer, std::size_t count, off_t offset) {
     return trips("pread") ? fail() : SystemFileLayer::pread(fd, buffer, count, offset);
 }

@@ -24,6 +24,8 @@ public:
     explicit FaultyFiles(Fault planned) : fault_(planned) {}
 
     int open(const std::string& path, int flags, mode_t mode) override;
+    // Counted as "open": the same call, in a folder.
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override;
     ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
     int ftruncate(int fd, off_t length) override;

@@ -37,6 +37,7 @@ ino_t FlushedFiles::make(const std::string& name, const MemoryInode& inode) {
     const ino_t number = nextInode_++;
     MemoryInode& made = inodes_[number] = inode;
     made.flushed = made.bytes;
+    made.changed = clock_;
     names_[name] = number;
     flushedNames_[name] = number;
     return number;
@@ -67,6 +68,11 @@ std::optional<std::string> FlushedFiles::bytesOf(const std::string& name) const 
         return std::nullopt;
     }
     return inodes_.at(*inode).bytes;
+}
+
+std::optional<ino_t> FlushedFiles::numberOf(const std::string& name) const {
+    const std::optional<ino_t> inode = resolve(name, false);
+    return inode && *inode != directoryInode ? inode : std::nullopt;
 }
 
 const MemoryInode* FlushedFiles::inodeOf(const std::string& name) const {
@@ -112,6 +118,7 @@ void FlushedFiles::restart() {
 
 bool FlushedFiles::failsHere(const char* call) {
     ++calls_;
+    ++clock_;
     trace_ += std::to_string(calls_) + ":" + call + " ";
     if (crashed_) {
         errno = EIO;
@@ -121,7 +128,7 @@ bool FlushedFiles::failsHere(const char* call) {
         return false;
     }
     if (fault.error == 0) {
-        crash();
+        fault.kill ? kill() : crash();
         errno = EIO;
     } else {
         errno = fault.error;
@@ -150,6 +157,7 @@ void FlushedFiles::describe(ino_t number, struct stat& status) const {
     const MemoryInode& inode = inodes_.at(number);
     status.st_mode = typeBits(inode.kind) | inode.mode;
     status.st_uid = inode.owner;
+    status.st_ctim.tv_sec = inode.changed;
     status.st_nlink =
         inode.otherLinks + static_cast<nlink_t>(std::count_if(
                                names_.begin(), names_.end(),
@@ -162,6 +170,53 @@ int FlushedFiles::open(const std::string& path, int flags, mode_t mode) {
     if (failsHere("open")) {
         return -1;
     }
+    return openName(path, flags, mode);
+}
+
+bool FlushedFiles::isFolder(int fd) const {
+    const auto found = open_.find(fd);
+    return fd == AT_FDCWD || (found != open_.end() && found->second == directoryInode);
+}
+
+int FlushedFiles::openAt(int folder, const std::string& name, int flags, mode_t mode) {
+    if (failsHere("openat")) {
+        return -1;
+    }
+    if (!isFolder(folder)) {
+        return failWith(ENOTDIR);
+    }
+    return openName(name, flags, mode);
+}
+
+int FlushedFiles::openFolder(int at, const std::string& path) {
+    if (failsHere("openFolder")) {
+        return -1;
+    }
+    if (!isFolder(at)) {
+        return failWith(ENOTDIR);
+    }
+    return openName(path, O_RDONLY | O_DIRECTORY, 0);
+}
+
+int FlushedFiles::readLinkAt(int folder, const std::string& name, std::string& target) {
+    if (failsHere("readlinkat")) {
+        return -1;
+    }
+    const auto found = open_.find(folder);
+    std::optional<ino_t> number;
+    if (name.empty() && found != open_.end()) {
+        number = found->second;
+    } else if (isFolder(folder)) {
+        number = resolve(name, false);
+    }
+    if (!number || *number == directoryInode || inodes_.at(*number).kind != FileKind::Symlink) {
+        return failWith(number ? EINVAL : ENOENT);
+    }
+    target = inodes_.at(*number).target;
+    return 0;
+}
+
+int FlushedFiles::openName(const std::string& path, int flags, mode_t mode) {
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;
     if (path == "." || (flags & O_DIRECTORY) != 0) {
         if (path != ".") {
@@ -178,7 +233,11 @@ int FlushedFiles::open(const std::string& path, int flags, mode_t mode) {
     std::optional<ino_t> number;
     if (named != names_.end()) {
         if (inodes_.at(named->second).kind == FileKind::Symlink && (flags & O_NOFOLLOW) != 0) {
-            return failWith(ELOOP);
+            if ((flags & O_PATH) == 0) {
+                return failWith(ELOOP);
+            }
+            open_[nextFd_] = named->second;  // the link itself
+            return nextFd_++;
         }
         number = resolve(path, true);
         if (!number) {
@@ -194,7 +253,8 @@ int FlushedFiles::open(const std::string& path, int flags, mode_t mode) {
                                        player,
                                        static_cast<mode_t>(mode & ~umaskBits & 07777),
                                        0,
-                                       {}};
+                                       {},
+                                       clock_};
         names_[path] = *number;
     }
     MemoryInode& inode = inodes_.at(*number);
@@ -248,6 +308,7 @@ ssize_t FlushedFiles::pwrite(int fd, const void* buffer, std::size_t count, off_
         inode->bytes.resize(at + count, '\0');
     }
     std::memcpy(inode->bytes.data() + at, buffer, count);
+    inode->changed = clock_;
     return static_cast<ssize_t>(count);
 }
 
@@ -284,6 +345,7 @@ int FlushedFiles::ftruncate(int fd, off_t length) {
         return failWith(EINVAL);
     }
     inode->bytes.resize(static_cast<std::size_t>(length), '\0');
+    inode->changed = clock_;
     return 0;
 }
 

@@ -30,12 +30,14 @@ struct MemoryInode {
     mode_t mode = 0644;
     nlink_t otherLinks = 0;  // links elsewhere, beyond the names here
     std::string target;      // a symlink's
+    long changed = 0;        // when its bytes last changed, in calls (its ctime)
 };
 
 // A call to make fail, counted over every call from the start.
 struct PlannedFault {
-    long call = 0;  // 0: none
-    int error = 0;  // 0: crash there instead
+    long call = 0;      // 0: none
+    int error = 0;      // 0: crash there instead
+    bool kill = false;  // the crash only kills the process: the system keeps everything
 };
 
 class FlushedFiles : public FileLayer {
@@ -53,6 +55,10 @@ public:
 
     // Loses everything not flushed, as a power cut would; later calls fail until restart().
     void crash();
+    // The process dies: nothing is lost, but it makes no further call until restart().
+    void kill() { crashed_ = true; }
+    // The inode number a name leads to, not following a link.
+    std::optional<ino_t> numberOf(const std::string& name) const;
     // A new run of the program on what is on the disk: no descriptor open, no fault planned.
     void restart();
     long calls() const { return calls_; }
@@ -62,6 +68,10 @@ public:
     std::size_t openCount() const { return open_.size(); }
 
     int open(const std::string& path, int flags, mode_t mode) override;
+    // Its one folder is "." (AT_FDCWD, or a descriptor of it): names have no folders.
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override;
+    int openFolder(int at, const std::string& path) override;
+    int readLinkAt(int folder, const std::string& name, std::string& target) override;
     int close(int fd) override;
     ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
@@ -79,6 +89,8 @@ private:
     static constexpr ino_t directoryInode = 1;
 
     bool failsHere(const char* call);  // counts it; true, with errno set, when it is to fail
+    bool isFolder(int fd) const;
+    int openName(const std::string& path, int flags, mode_t mode);
     void describe(ino_t inode, struct stat& status) const;
     std::optional<ino_t> resolve(const std::string& name, bool follow) const;
     MemoryInode* fileOf(int fd);
@@ -90,6 +102,7 @@ private:
     ino_t nextInode_ = 2;
     int nextFd_ = 3;
     long calls_ = 0;
+    long clock_ = 0;  // every call of every run: the change times
     std::string trace_;
     bool crashed_ = false;
 };
