@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace zk {
@@ -29,7 +30,25 @@ bool isPipe(int fd) {
 
 // What a pipe takes whole now, all of length when it is not one: its reader cannot be asked
 // to give a torn event back.
+// The longest run of whole events from bytes within limit bytes, or 0 when the first event
+// alone is longer.
+std::size_t wholeEventsWithin(const char* bytes, std::size_t limit) {
+    for (std::size_t i = limit; i > 0; --i) {
+        if (bytes[i - 1] == '\n') {
+            return i;
+        }
+    }
+    return 0;
+}
+
 std::size_t wholeFit(int fd, bool pipe, const char* bytes, std::size_t length) {
+    if (pipe && length > PIPE_BUF) {
+        // Only a write of at most PIPE_BUF bytes to a pipe is all or nothing: a longer one
+        // may stop at any page the pipe has filled, whatever room FIONREAD suggests, and a
+        // reader that then stops reading would keep a torn event.
+        const std::size_t atomic = wholeEventsWithin(bytes, PIPE_BUF);
+        length = atomic > 0 ? atomic : length;
+    }
     int unread = 0;
     const int size = pipe ? ::fcntl(fd, F_GETPIPE_SZ) : -1;
     if (size <= 0 || ::ioctl(fd, FIONREAD, &unread) != 0) {
@@ -39,10 +58,8 @@ std::size_t wholeFit(int fd, bool pipe, const char* bytes, std::size_t length) {
     if (room >= length) {
         return length;
     }
-    for (std::size_t i = room; i > 0; --i) {
-        if (bytes[i - 1] == '\n') {
-            return i;
-        }
+    if (const std::size_t fit = wholeEventsWithin(bytes, room); fit > 0) {
+        return fit;
     }
     // No whole event fits: wait for room, unless one event is larger than the whole pipe.
     return length > static_cast<std::size_t>(size) && unread == 0 ? length : 0;
