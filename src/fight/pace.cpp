@@ -13,8 +13,6 @@ namespace zk {
 namespace {
 
 constexpr uint64_t most = std::numeric_limits<uint64_t>::max();
-// The first real past what a 64-bit count holds (2^64).
-constexpr double pastMost = 18446744073709551616.0;
 
 // Long enough for a count of a few thousand reads even on a slow clock, short enough not to
 // be noticed before a bout.
@@ -31,7 +29,7 @@ uint64_t nanosOf(uint64_t n, double each) {
     if (!(nanos > 0.0)) {
         return 0;
     }
-    if (nanos >= pastMost) {
+    if (nanos >= pastLargestCount) {
         return most;
     }
     return static_cast<uint64_t>(std::llround(nanos));
@@ -47,7 +45,7 @@ uint64_t pollAt(const PacedFrame& frame, uint64_t now) {
         return 0;
     }
     const double poll = std::ceil(static_cast<double>(now - frame.start) / frame.pollNanos);
-    return poll >= pastMost ? most : static_cast<uint64_t>(poll);
+    return poll >= pastLargestCount ? most : static_cast<uint64_t>(poll);
 }
 
 // Where a paced wait of `length` starts: where the last one ended, while no key wait came

@@ -15,6 +15,10 @@
 
 namespace zk {
 
+// The first real past what a 64-bit count holds (2^64): counts and lengths from a file's
+// speed factor are held below it.
+inline constexpr double pastLargestCount = 18446744073709551616.0;
+
 inline constexpr double pollShare = 1.0 / 50.0;
 inline constexpr double iterationShare = 1.0 / 100.0;
 

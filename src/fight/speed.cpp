@@ -18,7 +18,7 @@ uint64_t wholeCount(double value) {
         return 0;
     }
     const double whole = std::floor(value);
-    if (whole >= 18446744073709551615.0) {
+    if (whole >= pastLargestCount) {
         return std::numeric_limits<uint64_t>::max();
     }
     return static_cast<uint64_t>(whole);
