@@ -44,7 +44,8 @@ void playDaJueOf(Game& game) {
     playDaJue(game, player, figuresOf<player>().daJue);
 }
 
-// The routines by the names the scheduler's table gives them.
+// Each move's routine by its fighter and name, for the tests that play one move alone; the
+// scheduler reaches them through actionMoveOf.
 inline constexpr auto& player1Quan = playQuan<Player::One>;
 inline constexpr auto& player1Jian = playJian<Player::One>;
 inline constexpr auto& player1Dao = playDao<Player::One>;
