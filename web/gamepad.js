@@ -43,7 +43,7 @@ function seatPads(pads) {
   const free = [1, 2].filter((side) => seatHolder(side) === null);
   pads.forEach((pad, k) => {
     let known = state.pads.get(pad.index);
-    if (!known) state.pads.set(pad.index, known = { side: 0, held: new Map(), id: pad.id });
+    if (!known) state.pads.set(pad.index, known = { side: 0, held: new Map(), spent: new Set() });
     const side = free[k] || 0;
     if (known.side !== side) releaseAll(known.held);
     known.side = side;
@@ -56,17 +56,25 @@ function seatPads(pads) {
   }
 }
 
+function letGo(known, button) {
+  const release = known.held.get(button);
+  if (release) release();
+  known.held.delete(button);
+}
+
+// A button counts from the moment it goes down in a bout; one held down from a menu (or
+// through the pause it opened) counts once it has been let go.
 function readPad(pad) {
   const known = state.pads.get(pad.index);
   if (!known || !known.side) return;
   for (const { button, keys } of buttonMoves) {
-    const down = state.bout && isDown(pad, button);
-    const release = known.held.get(button);
-    if (down && !release) {
+    const down = isDown(pad, button);
+    if (!down || !state.bout) {
+      letGo(known, button);
+      if (down) known.spent.add(button);
+      else known.spent.delete(button);
+    } else if (!known.held.has(button) && !known.spent.has(button)) {
       known.held.set(button, holdKey(keyPress(keys.charCodeAt(known.side - 1))));
-    } else if (!down && release) {
-      release();
-      known.held.delete(button);
     }
   }
 }
