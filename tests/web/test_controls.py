@@ -103,6 +103,10 @@ class ControlsTest(PagePlay, unittest.TestCase):
                    "the saves to be listed")
         for width, height in ((1280, 800), (700, 500)):
             b.set_viewport(width, height)
+            # The buttons under the screen are in the window too.
+            b.wait_for(lambda: self.page_state(
+                "document.getElementById('controls').getBoundingClientRect().bottom")
+                <= height, f"the buttons under the screen inside {width} x {height}", 5)
             if self.page_state("document.body.classList.contains('folded')"):
                 b.driver.find_element("id", "fold").click()
             self.assertEqual(self.page_state(OUTSIDE), [], f"at {width} x {height}")
