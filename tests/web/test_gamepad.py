@@ -37,8 +37,10 @@ DOUBLE = """(() => {
         stick(i, x, y) { pads[i].axes = [x, y, 0, 0]; },
         disconnect(i) { pads[i].connected = false; tell('gamepaddisconnected', pads[i]); },
     };
-    Object.defineProperty(navigator, 'getGamepads', { configurable: true,
-        value: () => pads.map((pad) => (pad.connected ? pad : null)) });
+    window.zkPadReads = 0;
+    Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => {
+        window.zkPadReads += 1;
+        return pads.map((pad) => (pad.connected ? pad : null)); } });
 })();"""
 
 LEFT, RIGHT, A_QUAN = 14, 15, 0
@@ -157,6 +159,11 @@ class ChromiumGamepadTest(GamepadPlay, unittest.TestCase):
         b.wait_text("4.EXIT")
         self.js("zkPads.disconnect(0)")
         b.wait_for(lambda: self.note().startswith("No gamepad"), "the pad to be gone")
+        # With no pad there, the page reads none.
+        time.sleep(0.1)
+        reads = self.js("zkPadReads")
+        time.sleep(0.3)
+        self.assertEqual(self.js("zkPadReads"), reads)
 
 
 @unittest.skipUnless(firefox_path(), "Firefox is not installed")

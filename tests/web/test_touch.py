@@ -156,13 +156,17 @@ class TouchTest(PagePlay, unittest.TestCase):
         self.assertLessEqual(boxes["pad1"][2], boxes["canvas"][0])
         self.assertLessEqual(boxes["canvas"][3], boxes["bar"][1])
         self.start_bout_by_taps("ANN", "CPU")
+        # A tap is a key of this page's people: the add-ons' key listeners see it (a network
+        # guest's page forwards it so), with no keyboard event.
+        b.driver.execute_script(HOOKS)
+        b.wait_for(lambda: self.page_state("!!window.zkHooks"), "the hooks")
+        self.page_state("(window.zkSeen = [], zkHooks.onKey((k, e) => { zkSeen.push([k, e]); }))")
         before = self.heads()[0]
         self.touch(self.pad_key(1, "right"))
         b.wait_for(lambda: (self.heads() or [0])[0] == before + 1, "player 1 to step")
+        self.assertEqual(self.page_state("zkSeen"), [[ord("d"), None]])
         self.assert_still(self.page_state(BOXES))
         # A guest's page: the host far away holds player 1, the computer's side is given back.
-        b.driver.execute_script(HOOKS)
-        b.wait_for(lambda: self.page_state("!!window.zkHooks"), "the hooks")
         self.page_state("(zkHooks.holdSeat(2, null), zkHooks.holdSeat(1, 'host'))")
         boxes = self.page_state(BOXES)
         self.assertIsNone(boxes["pad1"])
