@@ -120,8 +120,10 @@ class ControlsTest(PagePlay, unittest.TestCase):
 
     def test_the_browser_keeps_the_keys_the_game_does_not_read(self):
         b = self.browser
-        prevented = lambda key, code, mods="": self.browser.driver.execute_script(  # noqa: E731
-            f"return {PREVENTED}", key, code, mods)
+
+        def prevented(key, code, mods=""):
+            return b.driver.execute_script(f"return {PREVENTED}", key, code, mods)
+
         browsers = [("F5", "F5"), ("r", "KeyR", "C"), ("l", "KeyL", "C"), ("f", "KeyF", "C"),
                     ("ArrowLeft", "ArrowLeft", "A"), ("d", "KeyD", "A"), ("F6", "F6"),
                     ("c", "KeyC", "C")]

@@ -66,11 +66,11 @@ class TouchTest(PagePlay, unittest.TestCase):
     def touch(self, *selectors, hold=0.05):
         """Fingers down on the keys (one each, all at once), then all up."""
         points = [{**self.centre(s), "id": i + 1} for i, s in enumerate(selectors)]
-        touch = lambda kind, at: self.browser.driver.execute_cdp_cmd(  # noqa: E731
-            "Input.dispatchTouchEvent", {"type": kind, "touchPoints": at})
-        touch("touchStart", points)
-        time.sleep(hold)
-        touch("touchEnd", [])
+        for kind, at in (("touchStart", points), ("touchEnd", [])):
+            self.browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                                {"type": kind, "touchPoints": at})
+            if at:
+                time.sleep(hold)
 
     def tap_bar(self, label):
         self.touch(f"#touch-bar .touch-key[data-entry='{ord(label)}']")
