@@ -133,6 +133,7 @@ function buildField() {
   return form;
 }
 
+// The field stays where it is from one line to the next, so the device keyboard stays up.
 function lineKeys(prompt) {
   ui.field.placeholder = prompt === "fileName" ? "Tap to type the file name"
     : prompt === "start" ? "Tap to type, or Y / N" : "Tap here to type the name";
@@ -142,17 +143,20 @@ function lineKeys(prompt) {
   return keys;
 }
 
+function menuKeys(choices) {
+  if (!choices.length) return [touchKey("Go on", enter)];
+  return choices.map(([digit, text]) =>
+    touchKey(digit, keyPress(digit.charCodeAt(0)), { small: text }));
+}
+
 function screenKeys(frame) {
   const screen = screenKind(frame);
-  if (screen.kind === "bout") return { shown: "bout", keys: [] };
-  if (screen.kind === "line") return { shown: `line ${screen.prompt}`, keys: () => lineKeys(screen.prompt) };
+  if (screen.kind === "bout") return { shown: "bout", keys: () => [] };
+  if (screen.kind === "line") {
+    return { shown: `line ${screen.prompt}`, keys: () => lineKeys(screen.prompt) };
+  }
   const choices = menuChoices(frame);
-  if (!choices.length) return { shown: "any", keys: () => [touchKey("Go on", enter)] };
-  return {
-    shown: `menu ${choices.flat().join(" ")}`,
-    keys: () => choices.map(([digit, text]) => touchKey(digit, keyPress(digit.charCodeAt(0)),
-      { small: text })),
-  };
+  return { shown: `menu ${choices.flat().join(" ")}`, keys: () => menuKeys(choices) };
 }
 
 function followScreen(frame) {
@@ -160,14 +164,20 @@ function followScreen(frame) {
   if (!ui.bar) return;
   const { shown, keys } = screenKeys(frame);
   if (shown === ui.shown) return;
-  const wasLine = ui.shown.startsWith("line");
   ui.shown = shown;
   endTyped();
-  if (wasLine && !shown.startsWith("line") && document.activeElement === ui.field) {
+  const form = ui.field.form;
+  if (!shown.startsWith("line") && document.activeElement === ui.field) {
     ui.field.blur();  // the line is done: the device keyboard goes
   }
   document.body.dataset.screen = shown.split(" ")[0];
-  ui.bar.replaceChildren(...(typeof keys === "function" ? keys() : keys));
+  const next = keys();
+  if (next[0] === form && form.parentNode === ui.bar) {
+    for (const child of [...ui.bar.children]) if (child !== form) child.remove();
+    ui.bar.append(...next.slice(1));
+  } else {
+    ui.bar.replaceChildren(...next);
+  }
 }
 
 // ---- which pads show ----

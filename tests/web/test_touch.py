@@ -100,6 +100,8 @@ class TouchTest(PagePlay, unittest.TestCase):
         b.wait_text("ENTER PERSON 1 NAME:")
         self.device_types(name1)
         b.wait_text("ENTER PERSON 2 NAME:")
+        # From one line to the next the field keeps the focus: the device keyboard stays up.
+        self.assertEqual(self.page_state("document.activeElement.id"), "touch-line")
         self.device_types(name2)
         b.wait_text("(Y/N):")
         self.tap_bar("Y")
@@ -107,6 +109,8 @@ class TouchTest(PagePlay, unittest.TestCase):
         self.touch("#touch-bar .touch-key[data-entry='13']")
         b.wait_text("Press 'P'")
         b.wait_for(self.heads, "both fighters standing")
+        b.wait_for(lambda: self.page_state("document.activeElement === document.body"),
+                   "the device keyboard to go with the last line")
 
     def assert_still(self, boxes):
         self.assertEqual(boxes["scroll"], [0, 0])
