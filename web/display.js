@@ -27,6 +27,15 @@ export function showEngineFrame() {
   for (const listener of frameListeners) listener(frame);
 }
 
+// listener(frame) after each frame drawn, the engine's or one from elsewhere (what a page's
+// controls follow to know the screen); returns a function that stops it.
+const shownListeners = new Set();
+
+export function onShown(listener) {
+  shownListeners.add(listener);
+  return () => shownListeners.delete(listener);
+}
+
 // A frame that did not come from this page's engine: drawn as the engine's would be.
 export function showFrame(frame) {
   const before = page.frame && `${page.frame.width}x${page.frame.height}`;
@@ -34,6 +43,7 @@ export function showFrame(frame) {
   if (before !== `${frame.width}x${frame.height}`) layout();
   drawFrame();
   $("screen").textContent = frameText(frame);
+  for (const listener of shownListeners) listener(frame);
 }
 
 function noteFigures() {

@@ -2,11 +2,19 @@
 // a module imported from addons.js; these calls are the whole of what they may rely on.
 //
 //   onFrame(listener)       listener(frame) after each frame shown; returns a stop function
-//   onKey(listener)         listener(entry, event) for each key of this page's keyboard;
+//   onShown(listener)       listener(frame) after each frame drawn here, the engine's or one
+//                           from elsewhere; returns a stop function
+//   onKey(listener)         listener(entry, event) for each key of this page's people (event
+//                           the keyboard's, or null for a touch pad's or gamepad's press);
 //                           returning false keeps the entry from the engine; returns a stop
 //                           function
 //   sendKey(entry)          an entry into the engine's key ring, as if typed here; false
 //                           when there is no engine (yet) or the ring is full
+//   pressKey(entry)         a key of this page's people pressed on a control of the page
+//                           (a touch pad, a gamepad): to the key listeners, then the engine,
+//                           as a key of the keyboard goes
+//   holdKey(entry)          pressKey, then repeating as a held key does; returns the release
+//   screenKind(frame)       what a frame shows: { kind: "bout" | "menu" | "line", prompt }
 //   showFrame(frame)        draws a frame that came from elsewhere (canvas, screen text)
 //   holdEngine()            called while addons.js is evaluated: the engine does not start
 //   releaseEngine()         starts a held engine (once; nothing if none was held)
@@ -24,13 +32,14 @@
 // code, then colour with bit 7 set for a blank cell), as frame.js describes. A key ring entry
 // is code | scan << 8 | kind << 16, as keys.js makes them: keyPress(code, scan) and
 // keyDownOnly are exported there.
-import { onFrame, showFrame } from "./display.js";
+import { onFrame, onShown, showFrame } from "./display.js";
 import { whenEngineAttached } from "./engine.js";
-import { onKey, sendKey } from "./input.js";
+import { holdKey, onKey, pressKey, sendKey } from "./input.js";
 import { $ } from "./state.js";
 
-export { onFrame, showFrame, onKey, sendKey, whenEngineAttached };
-export { keyPress, keyDownOnly } from "./keys.js";
+export { onFrame, onShown, showFrame, onKey, sendKey, pressKey, holdKey, whenEngineAttached };
+export { keyPress, keyDownOnly, typedCharacter } from "./keys.js";
+export { screenKind, rowText } from "./netplay-screen.js";
 
 const engineHold = { held: false, release: null };
 

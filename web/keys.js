@@ -69,7 +69,8 @@ function ctrlKey(cap) {
   return keyDownOnly;
 }
 
-function typedCharacter(text) {
+// A character as the PC keyboard gives it (the device keyboard's text, a touch key).
+export function typedCharacter(text) {
   const c = text.codePointAt(0);
   if (text.length === 1 && c > 0 && c < 128) return keyPress(c);
   const code = cp437Codes.get(text);
@@ -117,4 +118,34 @@ export function isBrowserKey(event) {
   if (["+", "-", "=", "0", "_"].includes(key) && !event.code.startsWith("Numpad")) return true;
   if (["NumpadAdd", "NumpadSubtract"].includes(event.code)) return true;
   return event.shiftKey && ["KeyI", "KeyJ", "KeyC"].includes(event.code);
+}
+
+// The Ctrl letters the browser keeps even while a line is typed: reload, the address bar and
+// its search, find, print, save, bookmarks, source, history, downloads, open, new tab and
+// window, closing and quitting. The line editor's other Ctrl letters (Ctrl+C among them) are
+// the game's there.
+const browserCtrlLetters = new Set("defghjklnopqrstuw");
+const gameCtrlScans = new Set(["ArrowLeft", "ArrowRight", "End"]);
+
+// Does the game read this key? A key it does not read is left to the browser, unprevented.
+// In every screen the game reads the keys alone (with Shift): characters, Enter, Esc,
+// Backspace, Tab, the cursor and editing keys, the keypad, and Shift, Ctrl or Alt going down,
+// since any key ends a wait. Only the line editor reads Ctrl: with Left, Right and End, with
+// Break, and with its letters and signs ("*Break*" at Ctrl+C). No screen reads a function
+// key or Alt with another key; Meta is the system's.
+export function gameReads(event, typing) {
+  const key = event.key || "";
+  if (modifierKeys.has(key)) return true;
+  if (isBrowserKey(event) || event.metaKey) return false;
+  if (/^F\d+$/.test(key) || /^(Browser|Launch|Audio|Media)/.test(key)) return false;
+  const altGraph = event.getModifierState && event.getModifierState("AltGraph");
+  if (altGraph) return true;
+  if (event.ctrlKey && (key === "Pause" || key === "Cancel")) return true;
+  if (event.altKey) return false;
+  if (!event.ctrlKey) return true;
+  if (!typing || event.shiftKey) return false;
+  if (gameCtrlScans.has(key)) return true;
+  const cap = keyCapOf(event);
+  if (cap >= "a" && cap <= "z") return !browserCtrlLetters.has(cap);
+  return ["[", "\\", "]"].includes(cap);
 }

@@ -2,7 +2,7 @@
 // The engine plays it itself (src/opponent/): the page only tells the engine the setting,
 // as its command line, when it starts it. The setting is kept in this browser, so a reload
 // keeps it; a change takes effect when the game starts again.
-import { addPanel } from "./hooks.js";
+import { addPanel, holdSeat } from "./hooks.js";
 
 const storageKey = "zk-computer";
 const sides = [
@@ -108,4 +108,8 @@ function buildPanel(started) {
 
 const started = storedSetting();
 passToEngine(engineArguments(started));
+// The sides the computer plays are not for this page's touch pads and gamepads.
+for (const side of started.side === "both" ? [1, 2] : started.side ? [Number(started.side)] : []) {
+  holdSeat(side, "computer");
+}
 addPanel(buildPanel(started));

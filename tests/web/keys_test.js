@@ -5,7 +5,7 @@ import test from "node:test";
 
 import { fromSite } from "./site.js";
 
-const { isBrowserKey, pcKeyEntry } = await fromSite("keys.js");
+const { gameReads, isBrowserKey, pcKeyEntry } = await fromSite("keys.js");
 
 const down = 1 << 16;
 const ch = (c) => (typeof c === "string" ? c.charCodeAt(0) : c);
@@ -15,6 +15,7 @@ function event(key, code, mods = "") {
   return {
     key, code,
     shiftKey: mods.includes("S"), ctrlKey: mods.includes("C"), altKey: mods.includes("A"),
+    metaKey: mods.includes("M"),
     getModifierState: (m) => m === "AltGraph" && mods.includes("G"),
   };
 }
@@ -77,4 +78,40 @@ test("the browser keeps zoom, full screen and its developer tools", () => {
   ];
   for (const [key, code, mods] of browsers) assert.ok(isBrowserKey(event(key, code, mods)), `${mods}+${key}`);
   for (const [key, code, mods] of games) assert.ok(!isBrowserKey(event(key, code, mods)), `${mods}+${key}`);
+});
+
+// [key, code, modifiers, read on every screen, read while a line is typed]
+const reads = [
+  // the keys alone: every screen reads them (a wait ends at any key)
+  ["a", "KeyA", "", true, true], ["4", "Numpad4", "", true, true], ["P", "KeyP", "S", true, true],
+  ["Enter", "Enter", "", true, true], ["Tab", "Tab", "S", true, true],
+  ["ArrowUp", "ArrowUp", "", true, true], ["Escape", "Escape", "", true, true],
+  ["Control", "ControlLeft", "C", true, true], ["Alt", "AltLeft", "A", true, true],
+  ["@", "KeyQ", "CAG", true, true],
+  // the line editor's Ctrl keys, only while a line is typed
+  ["c", "KeyC", "C", false, true], ["ArrowLeft", "ArrowLeft", "C", false, true],
+  ["End", "End", "C", false, true], ["b", "KeyB", "C", false, true],
+  ["]", "BracketRight", "C", false, true], ["Cancel", "Pause", "C", true, true],
+  // the browser's: reload, the address bar, find, print, save, bookmarks, source, new tab and
+  // window, closing, history, tabs, function keys, Alt with a key, the system's Meta
+  ["F5", "F5", "", false, false], ["F3", "F3", "S", false, false], ["F6", "F6", "", false, false],
+  ["F1", "F1", "", false, false], ["r", "KeyR", "C", false, false], ["R", "KeyR", "CS", false, false],
+  ["l", "KeyL", "C", false, false], ["t", "KeyT", "C", false, false],
+  ["n", "KeyN", "C", false, false], ["w", "KeyW", "C", false, false],
+  ["f", "KeyF", "C", false, false], ["p", "KeyP", "C", false, false],
+  ["s", "KeyS", "C", false, false], ["d", "KeyD", "C", false, false],
+  ["u", "KeyU", "C", false, false], ["k", "KeyK", "C", false, false],
+  ["Tab", "Tab", "C", false, false], ["PageDown", "PageDown", "C", false, false],
+  ["1", "Digit1", "C", false, false], ["ArrowLeft", "ArrowLeft", "A", false, false],
+  ["ArrowRight", "ArrowRight", "A", false, false], ["d", "KeyD", "A", false, false],
+  ["r", "KeyR", "M", false, false], ["BrowserBack", "BrowserBack", "", false, false],
+  ["-", "Minus", "C", false, false],
+];
+
+test("the game reads its keys and leaves the browser the rest", () => {
+  for (const [key, code, mods, anywhere, typing] of reads) {
+    const e = event(key, code, mods);
+    assert.equal(gameReads(e, false), anywhere, `${mods}+${key} on a screen`);
+    assert.equal(gameReads(e, true), typing, `${mods}+${key} in a line`);
+  }
 });
