@@ -1,11 +1,32 @@
 """Two people apart: two headless Chromium browsers on this machine, one page the host, the
-other the guest opened from the host's link, joined by the two texts."""
+other the guest opened from the host's link. They meet by the room code through an MQTT
+broker on loopback that the tests start (tests/web/local_broker.js, npm's aedes), or by the
+two texts when it is stopped. No test names a public broker or STUN server: each page's
+settings are the local broker and no STUN before anything is asked."""
 
+import json
+import os
 import re
+import subprocess
 import unittest
 
-from browser import Keys, ServedSite
+from browser import ROOT, Keys, ServedSite
 from page_play import PagePlay
+
+
+class LocalBroker:
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["node", os.path.join(ROOT, "tests", "web", "local_broker.js")],
+            stdout=subprocess.PIPE, text=True, cwd=ROOT)
+        self.url = self.process.stdout.readline().strip()
+        if not self.url.startswith("ws://127.0.0.1:"):
+            raise RuntimeError("the local broker did not start")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
 
 # WebRTC between two browsers of one machine with no STUN server: each page's candidates
 # as plain addresses (not mDNS names), loopback ones included for a machine with no other.
@@ -17,8 +38,19 @@ class Player(PagePlay):
     """One browser and what its page shows (its screen read as PagePlay reads it)."""
 
     def __init__(self, test):
+        self.test = test
         self.browser = test.open_browser(WEBRTC_FLAGS)
         self.quit = self.browser.quit
+
+    def open(self, url):
+        """Opens url with the settings of the tests: the local broker, no STUN server. They
+        are set on a page of the site first, as a person sets them before asking."""
+        site = self.test.server.url
+        self.browser.driver.get(site + "index.html?settings")
+        self.browser.wait_for(lambda: self.state("window.zkNetplay && 1"), "the panel")
+        settings = {"brokers": self.test.broker.url, "ice": ""}
+        self.state(f"zkNetplay.settings({json.dumps(settings)})")
+        self.browser.driver.get(url)
 
     def state(self, expression):
         return self.browser.driver.execute_script(f"return {expression}")
@@ -42,21 +74,32 @@ class Player(PagePlay):
 
 
 class NetplayTest(ServedSite):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.broker = LocalBroker()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.broker.stop()
+        super().tearDownClass()
+
     def setUp(self):
         self.host = Player(self)
         self.guest = Player(self)
 
-    def connect(self):
-        host, guest = self.host, self.guest
-        host.browser.driver.get(self.server.url)
+    def host_link(self):
+        host = self.host
+        host.open(self.server.url)
         host.browser.wait_text("GAME MENU")
         host.click("far-host")
-        link = host.browser.wait_for(lambda: host.value("far-link"), "the link")
-        self.assertTrue(link.startswith(self.server.url + "#zk-join="), link)
-        guest.browser.driver.get(link)
-        answer = guest.browser.wait_for(lambda: guest.value("far-reply"), "the answer text")
-        host.browser.driver.find_element("id", "far-answer").send_keys(answer)
-        host.click("far-connect")
+        return host.browser.wait_for(lambda: host.value("far-link"), "the link")
+
+    def connect(self):
+        host, guest = self.host, self.guest
+        link = self.host_link()
+        self.assertRegex(link, "^" + re.escape(self.server.url) + "#zk-room=[0-9A-Z]{4}-[0-9A-Z]{4}$")
+        guest.open(link)
         host.wait_status("is connected")
         guest.wait_status("Connected")
         guest.browser.wait_text("GAME MENU")
