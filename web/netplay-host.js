@@ -45,7 +45,16 @@ export class HostSession {
 
   // Sends the newest frame, and any that comes while it is sent; resolves when all are out.
   pump() {
-    if (!this.sending) this.sending = this.send().finally(() => { this.sending = null; });
+    if (!this.sending) {
+      this.sending = (async () => {
+        await null;  // this.sending is set before the loop looks
+        try {
+          await this.send();
+        } finally {
+          this.sending = null;  // at once when the loop ends: no frame falls between
+        }
+      })();
+    }
     return this.sending;
   }
 

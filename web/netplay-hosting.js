@@ -12,11 +12,10 @@ import {
   shownCode,
 } from "./netplay-room.js";
 import { screenKind } from "./netplay-screen.js";
-import { guestRingEntry } from "./netplay-seat.js";
+import { PlayerSeat, guestRingEntry } from "./netplay-seat.js";
 import { descriptionText, joinLink, readDescriptionText } from "./netplay-texts.js";
 import { FrameFeed } from "./netplay-wire.js";
 
-const rejoinMs = 60000;  // how long player 2 waits for a guest whose link went
 const tickMs = 250;
 const connectLimitMs = 20000;
 const pauseKey = 112;  // "p", pressed for the host: the bout waits for its player 2
@@ -26,7 +25,7 @@ export const hosting = {
   texts: null,      // { connection, channel } while the texts are used
   feed: new FrameFeed(),
   peers: new Map(), // id -> { id, session, role }
-  seat: { id: null, kept: false, timer: null },
+  seat: new PlayerSeat(),
   timer: null,
   times: {},
   link: "",
@@ -174,21 +173,15 @@ function onPeerGone(id) {
 // The role of a peer that says hello: player 2 if it is free (or kept for one whose link
 // went: the same code brings them back), else a watcher.
 function seated(peer) {
-  const seat = hosting.seat;
-  if (seat.id === null) {
-    const back = seat.kept;
-    clearTimeout(seat.timer);
-    seat.id = peer.id;
-    seat.kept = false;
-    peer.role = "player";
+  const back = hosting.seat.kept;
+  peer.role = hosting.seat.take(peer.id);
+  if (peer.role === "player") {
     holdSeat(2, "guest");
     hosting.times.connected = hosting.times.connected || performance.now();
     ui.mine.hidden = true;
     say(back ? "The other player is back and plays player 2 again; the match goes on " +
       "where it stands." : "The other player is connected and plays player 2; the digits " +
       `of this keyboard no longer move player 2 in a bout. ${delayNote}`);
-  } else {
-    peer.role = "watcher";
   }
   showPeople();
   return peer.role;
@@ -196,41 +189,32 @@ function seated(peer) {
 
 function peerLeft(peer, why) {
   hosting.peers.delete(peer.id);
-  if (hosting.seat.id === peer.id && !window.zkPage.ended) {
-    hosting.seat.id = null;
-    if (why === "lost") keepSeat();
-    else freeSeat("The other player has left; player 2's keys are on this keyboard again. " +
-      "The match goes on.");
-  }
   showPeople();
+  if (window.zkPage.ended) return;
+  const seat = hosting.seat.left(peer.id, why, performance.now());
+  if (seat === "kept") seatKept();
+  else if (seat === "freed") seatFreed("The other player has left; player 2's keys are on " +
+    "this keyboard again. The match goes on.");
 }
 
-// A guest whose link went: the bout pauses and player 2 waits for them a minute.
-function keepSeat() {
-  const seat = hosting.seat;
-  seat.kept = true;
+// A guest whose link went: the bout pauses and player 2 waits for them.
+function seatKept() {
   hosting.times.lost = performance.now();
   if (screenKind(currentFrame()).kind === "bout") sendKey(pauseKey);
   ui.mine.hidden = false;
   say("The other player's link is gone: the bout is paused. The same code brings them back " +
     "as player 2 within a minute; or give player 2 to this keyboard.");
-  seat.timer = setTimeout(() => freeSeat("The other player did not come back within a " +
-    "minute; player 2's keys are on this keyboard again."), rejoinMs);
 }
 
-function freeSeat(text) {
-  const seat = hosting.seat;
-  clearTimeout(seat.timer);
-  seat.kept = false;
-  seat.id = null;
+function seatFreed(text) {
   holdSeat(2, null);
   ui.mine.hidden = true;
   say(text);
 }
 
 function giveSeatBack() {
-  freeSeat("Player 2's keys are on this keyboard again; a guest who comes now watches.");
-  hosting.seat.id = "keyboard";  // later peers watch until the host stops
+  hosting.seat.toKeyboard();
+  seatFreed("Player 2's keys are on this keyboard again; whoever comes now watches.");
 }
 
 function showPeople() {
@@ -250,12 +234,16 @@ function startTicking() {
       return;
     }
     for (const peer of [...hosting.peers.values()]) peer.session.tick();
+    if (hosting.seat.expired(performance.now())) {
+      seatFreed("The other player did not come back within a minute; player 2's keys are " +
+        "on this keyboard again.");
+    }
   }, tickMs);
 }
 
 // The host's game ended: the peers are told, and the panel says so (never "connected").
 function gameEnded() {
-  const anyone = hosting.peers.size > 0 || hosting.seat.id !== null;
+  const anyone = hosting.peers.size > 0 || hosting.seat.guestHolds;
   closeAll();
   ui.people.replaceChildren();
   ui.host.hidden = true;
@@ -271,8 +259,7 @@ function closeAll() {
   hosting.room = null;
   if (hosting.texts) hosting.texts.connection.close();
   hosting.texts = null;
-  clearTimeout(hosting.seat.timer);
-  hosting.seat = { id: null, kept: false, timer: null };
+  hosting.seat = new PlayerSeat();
   holdSeat(2, null);
   ui.offering.hidden = true;
   ui.answering.hidden = true;
@@ -281,7 +268,7 @@ function closeAll() {
 }
 
 function stopHosting() {
-  const anyone = hosting.seat.id !== null || hosting.peers.size > 0;
+  const anyone = hosting.seat.guestHolds || hosting.peers.size > 0;
   closeAll();
   showPeople();
   showIdle();
@@ -334,16 +321,10 @@ async function connectTexts() {
   }
   const waiting = hosting.texts;
   setTimeout(() => {
-    if (hosting.texts === waiting && hosting.seat.id === null) {
+    if (hosting.texts === waiting && !hosting.seat.guestHolds) {
       say(`The two pages could not reach each other. ${turnHint}`);
     }
   }, connectLimitMs);
-}
-
-// Player 2 is a guest's, or kept for one.
-function guestHoldsSeat() {
-  const seat = hosting.seat;
-  return seat.kept || (seat.id !== null && seat.id !== "keyboard");
 }
 
 export function startHost() {
@@ -351,6 +332,6 @@ export function startHost() {
     if (!hosting.feed.push(frame)) return;
     for (const peer of hosting.peers.values()) peer.session.frameCopied();
   });
-  onKey((entry) => !guestHoldsSeat() || ownKeyAllowed(entry, currentFrame()));
+  onKey((entry) => !hosting.seat.guestHolds || ownKeyAllowed(entry, currentFrame()));
   window.addEventListener("pagehide", closeAll);
 }

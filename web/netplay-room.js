@@ -47,15 +47,15 @@ function hex(bytes) {
   return Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
-// { roomId, password } for a code: PBKDF2 over the code, half for each.
+// { roomId, password } for a code: 16 and 32 bytes of PBKDF2 over the code.
 export async function roomSecrets(code) {
   const key = await crypto.subtle.importKey("raw", new TextEncoder().encode(code), "PBKDF2",
     false, ["deriveBits"]);
   const bits = new Uint8Array(await crypto.subtle.deriveBits({
     name: "PBKDF2", hash: "SHA-256", salt: new TextEncoder().encode(kdfSalt),
     iterations: kdfRounds,
-  }, key, 512));
-  return { roomId: hex(bits.subarray(0, 16)), password: hex(bits.subarray(16)) };
+  }, key, 384));
+  return { roomId: hex(bits.subarray(0, 16)), password: hex(bits.subarray(16, 48)) };
 }
 
 function protocolOf(url) {
