@@ -19,6 +19,7 @@ import { FrameFeed } from "./netplay-wire.js";
 const tickMs = 250;
 const connectLimitMs = 20000;
 const pauseKey = 112;  // "p", pressed for the host: the bout waits for its player 2
+const maxPeers = 9;  // player 2 and eight watchers: each costs the host a guest's upload
 
 export const hosting = {
   room: null,       // the library's room, while a code is open
@@ -153,6 +154,10 @@ async function startRoom() {
 function onPeer(id, channel) {
   const begin = () => {
     if (hosting.peers.has(id)) return;
+    if (hosting.peers.size >= maxPeers) {
+      channel.close();
+      return;
+    }
     const peer = { id, role: "pending", session: null };
     peer.session = new HostSession(channel, hosting.feed, { currentFrame, injectKey: sendKey }, {
       judge: (entry) => guestRingEntry(entry, screenKind(currentFrame())),
@@ -322,7 +327,7 @@ async function connectTexts() {
   const waiting = hosting.texts;
   setTimeout(() => {
     if (hosting.texts === waiting && !hosting.seat.guestHolds) {
-      say(`The two pages could not reach each other. ${turnHint}`);
+      say(turnHint);
     }
   }, connectLimitMs);
 }

@@ -4,7 +4,8 @@
 import { holdEngine, holdSeat, onKey, showFrame } from "./hooks.js";
 import { GuestSession } from "./netplay-guest.js";
 import {
-  button, buildPanel, copyButton, element, readSettings, say, stageNote, turnHint, ui,
+  button, buildPanel, copyButton, element, readSettings, say, stageNote, turnHint, turnHow,
+  ui,
 } from "./netplay-panel.js";
 import { openAsGuest, watchLink } from "./netplay-peer.js";
 import { anyBrokerAnswers, joinCodeRoom, shownCode } from "./netplay-room.js";
@@ -12,6 +13,7 @@ import { screenKind } from "./netplay-screen.js";
 import { descriptionText, offerOfFragment, readDescriptionText } from "./netplay-texts.js";
 
 const backWithinMs = 60000;
+const lookingMs = 30000;
 const tickMs = 250;
 
 export const joining = {
@@ -142,6 +144,12 @@ async function joinByCode(code) {
     return;
   }
   say("Looking for the host\u2026");
+  setTimeout(() => {
+    if (joining.room && !joining.times.connected) {
+      say("No host has answered this code yet: check it with the host, whose page must stay " +
+        `open. If it is right, ${turnHow}`);
+    }
+  }, lookingMs);
   try {
     joining.room = await joinCodeRoom(code, { ...settings,
       onPeer: (id, channel) => newSession(channel),

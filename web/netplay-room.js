@@ -137,7 +137,11 @@ export async function joinCodeRoom(code, { brokers, iceServers, onPeer, onPeerGo
   const room = joinRoom({
     appId, password, relayConfig: brokers ? { urls: brokers } : {},
     rtcConfig: { iceServers }, maxReceiveBytes: 4096,
-  }, roomId, { onJoinError: (details) => onNoRoute(details.error) });
+  }, roomId, {
+    onJoinError: (details) => {
+      if (/after exchanging SDP/.test(details.error)) onNoRoute();
+    },
+  });
   room.onPeerJoin = (peerId) => {
     const connection = room.getPeers()[peerId];
     if (!connection) return;

@@ -35,9 +35,9 @@ def wait_growth(browser, expression, count, what):
 
 def open_with_local_settings(browser, server, broker, url):
     """The page's settings first (the local broker, no STUN), so nothing public is asked."""
-    browser.driver.get(server.url + "index.html?settings")
-    browser.wait_for(lambda: script(browser, "window.zkNetplay && 1"), "the panel")
-    script(browser, f"zkNetplay.settings({{ brokers: {broker.url!r}, ice: '' }})")
+    browser.driver.get(server.url + "unifont-copyright.txt")
+    script(browser, f"localStorage.setItem('zk-netplay-brokers', {broker.url!r})")
+    script(browser, "localStorage.setItem('zk-netplay-ice', '')")
     browser.driver.get(url)
 
 

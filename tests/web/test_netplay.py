@@ -63,13 +63,12 @@ class Player(PagePlay):
         self.quit = self.browser.quit
 
     def open(self, url):
-        """Opens url with the settings of the tests: the local broker, no STUN server. They
-        are set on a page of the site first, as a person sets them before asking."""
-        site = self.test.server.url
-        self.browser.driver.get(site + "index.html?settings")
-        self.browser.wait_for(lambda: self.state("window.zkNetplay && 1"), "the panel")
-        settings = {"brokers": self.test.broker.url, "ice": ""}
-        self.state(f"zkNetplay.settings({json.dumps(settings)})")
+        """Opens url with the settings of the tests: the local broker, no STUN server, kept
+        where the page keeps them. They are set from a plain file of the site first (a page
+        of the game left at once could hold its store open for the next)."""
+        self.browser.driver.get(self.test.server.url + "unifont-copyright.txt")
+        for key, value in (("zk-netplay-brokers", self.test.broker.url), ("zk-netplay-ice", "")):
+            self.state(f"localStorage.setItem({json.dumps(key)}, {json.dumps(value)})")
         self.browser.driver.get(url)
 
     def state(self, expression):
@@ -129,6 +128,11 @@ class NetplayTest(ServedSite):
         host = self.host
         host.open(self.server.url)
         host.browser.wait_text("GAME MENU")
+        # Served from loopback: the panel says so before anything is sent.
+        warning = host.state("document.getElementById('far-warning')")
+        self.assertTrue(host.state("!document.getElementById('far-warning').hidden"), warning)
+        self.assertIn("static host over https", host.state(
+            "document.getElementById('far-warning').textContent"))
         host.click("far-host")
         return host.browser.wait_for(lambda: host.value("far-link"), "the link")
 
@@ -255,12 +259,54 @@ class NetplayTest(ServedSite):
         host.wait_status("is back")
         again.browser.wait_text("1.CONTINUE")
         self.guest = again
+        # The rest of the pause menu is the host's: its page says so, and the choices a
+        # changed page sends all the same (new game, exit, load, save, help) change nothing.
+        again.browser.wait_for(lambda: "1 goes on" in again.whose(), "whose choice it is")
+        for digit in "27456":
+            again.state(f"zkNetplay.session.channel.send(new Int32Array([{ord(digit)}]).buffer)")
+        again.browser.keys("2")
+        again.wait_status("the host's to choose")
+        self.step_pause_stays()
         again.browser.keys("1")
         host.browser.wait_for(lambda: "1.CONTINUE" not in host.browser.screen() or host.heads(),
                               "the bout to go on")
         host.browser.wait_for(host.heads, "both fighters standing")
         self.step(again, Keys.NUMPAD4, 1, -1)
         self.assertEqual(host.heads(), [5, 28])
+
+    def step_pause_stays(self):
+        """The host's own 1 would continue: a guest's key sent before it is read first, so
+        the pause menu showing until the host's screen changes says none of them chose."""
+        host = self.host
+        host.browser.wait_for(lambda: host.state(
+            "[...zkNetplay.hosting.peers.values()].some(p => p.session.figures.dropped + "
+            "p.session.figures.keys >= 5)"), "the guest's keys to reach the host")
+        self.assertIn("1.CONTINUE", host.browser.screen())
+        self.assertFalse(host.state("zkPage.ended"))
+
+    def test_the_host_gives_player_2_to_its_keyboard_when_the_guest_is_gone(self):
+        host, guest = self.host, self.guest
+        self.connect()
+        link = host.value("far-link")
+        self.start_bout_from_the_host()
+        guest.kill()
+        host.wait_status("link is gone")
+        host.click("far-mine")
+        host.wait_status("on this keyboard again")
+        host.browser.keys("1")
+        host.browser.wait_for(host.heads, "both fighters standing")
+        self.step_host_only(Keys.NUMPAD4, 1, -1)
+        # Whoever comes with the code now watches.
+        late = Player(self)
+        late.open(link)
+        late.wait_status("you are watching")
+
+    def step_host_only(self, key, fighter, change):
+        host = self.host
+        before = host.heads()
+        host.browser.keys(key)
+        host.browser.wait_for(lambda: (host.heads() or [0, 0])[fighter] == before[fighter] + change,
+                              f"fighter {fighter + 1} to step")
 
     def test_the_host_stops_and_the_guest_page_says_so(self):
         self.connect()
