@@ -8,8 +8,8 @@ import {
 } from "./netplay-panel.js";
 import { acceptAnswer, openAsHost, watchLink } from "./netplay-peer.js";
 import {
-  anyBrokerAnswers, isLocalAddress, joinCodeRoom, newRoomCode, readRoomCode, roomKey, roomLink,
-  shownCode,
+  anyBrokerAnswers, defaultBrokers, isLocalAddress, joinCodeRoom, newRoomCode, readRoomCode,
+  roomKey, roomLink, shownCode,
 } from "./netplay-room.js";
 import { screenKind } from "./netplay-screen.js";
 import { PlayerSeat, guestRingEntry } from "./netplay-seat.js";
@@ -125,8 +125,8 @@ async function startRoom() {
   ui.about.hidden = true;
   ui.joinTyped.hidden = true;
   say("Reaching the signalling network\u2026");
-  const { defaultRelayUrls } = await import("./trystero.js");
-  if (!await anyBrokerAnswers(settings.brokers || defaultRelayUrls)) {
+  const brokers = settings.brokers || await defaultBrokers();
+  if (!brokers || !await anyBrokerAnswers(brokers)) {
     startTexts(settings, "No signalling network could be reached from here, so the room " +
       "code cannot work: the two pages connect by two texts instead, the host's link and " +
       "the other player's answer.");

@@ -8,7 +8,7 @@ import {
   ui,
 } from "./netplay-panel.js";
 import { openAsGuest, watchLink } from "./netplay-peer.js";
-import { anyBrokerAnswers, joinCodeRoom, shownCode } from "./netplay-room.js";
+import { anyBrokerAnswers, defaultBrokers, joinCodeRoom, shownCode } from "./netplay-room.js";
 import { screenKind } from "./netplay-screen.js";
 import { descriptionText, offerOfFragment, readDescriptionText } from "./netplay-texts.js";
 
@@ -136,8 +136,8 @@ async function joinByCode(code) {
   joining.times = { start: performance.now() };
   stageNote(`Joining room ${shownCode(code)}\u2026`);
   say("Reaching the signalling network\u2026");
-  const { defaultRelayUrls } = await import("./trystero.js");
-  if (!await anyBrokerAnswers(settings.brokers || defaultRelayUrls)) {
+  const brokers = settings.brokers || await defaultBrokers();
+  if (!brokers || !await anyBrokerAnswers(brokers)) {
     say("No signalling network could be reached from here, so the room code cannot work: " +
       "ask the host for a link by texts (\u201cConnect by texts instead\u201d on the host's " +
       "page), and send back the answer this page then gives.");

@@ -99,6 +99,15 @@ function openSocket(url) {
   }
 }
 
+// The library's own public brokers, or null where the page came without the library.
+export async function defaultBrokers() {
+  try {
+    return (await import("./trystero.js")).defaultRelayUrls;
+  } catch (error) {
+    return null;
+  }
+}
+
 // Whether any of the brokers takes a WebSocket within `ms`: without one the room code cannot
 // work, and the page falls back to the texts.
 export function anyBrokerAnswers(urls, ms = 5000) {

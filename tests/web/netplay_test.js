@@ -212,11 +212,12 @@ class FakeChannel {
   frames() { return this.sent.filter((data) => typeof data !== "string"); }
 }
 
-const seatLayout = { seatShift: 18, guestSeat: 1 };
-const guestTag = 1 << 18;
+// The engine's layout, as the build wrote it: a guest's key carries the guest's seat.
+const { keyRingLayout } = await fromSite("tables.js");
+const guestTag = keyRingLayout.guestSeat << keyRingLayout.seatShift;
 
 // A host with one peer on a fake channel; the peer plays player 2 unless `role` says.
-function hostWith({ role = "player", layout = seatLayout, frame = bout } = {}) {
+function hostWith({ role = "player", layout = keyRingLayout, frame = bout } = {}) {
   const channel = new FakeChannel();
   const injected = [];
   const left = [];

@@ -231,6 +231,33 @@ class NetplayTest(ServedSite):
         print(f"\n  {figures['frames']} frames, {figures['bytes'] / figures['frames']:.1f} "
               "bytes a frame to the guest", end=" ")
 
+    def test_a_burst_sent_ahead_at_player_2s_name_types_only_that_name(self):
+        host, guest = self.host, self.guest
+        self.connect()
+        host.browser.keys("1")
+        host.browser.wait_text("ENTER PERSON 1 NAME:")
+        host.browser.type_line("ALICE")
+        guest.browser.wait_text("ENTER PERSON 2 NAME:")
+        # All at once, from a page that checks nothing: the name, Enter, the start question's
+        # answer, Enter, then player 1's steps and DA JUE and player 2's own keys.
+        burst = [ord(c) for c in "BOB"] + [13, ord("Y"), 13] + [ord(c) for c in "ddxs46p"]
+        guest.state("(() => { const c = zkNetplay.session.channel; for (const k of "
+                    f"{json.dumps(burst)}) c.send(new Int32Array([k]).buffer); }})()")
+        host.browser.wait_text("(Y/N):")
+        host.browser.wait_for(lambda: host.state(
+            "[...zkNetplay.hosting.peers.values()][0].session.figures.keys") >= len(burst),
+            "the burst to reach the host")
+        self.assertIn(" ENTER PERSON 2 NAME:  BOB", host.rows())
+        start = next(row for row in host.rows() if "(Y/N):" in row)
+        self.assertTrue(start.endswith("(Y/N):"), start)  # the guest answered nothing
+        host.browser.type_line("Y")
+        host.browser.wait_text("Press 'P'")
+        host.browser.wait_for(host.heads, "both fighters standing")
+        self.assertEqual(host.heads(), [5, 30])  # neither moved
+        ep = host.numbers("EP")
+        self.assertEqual(ep[0], ep[1])  # no DA JUE fired
+        self.assertIn("ALICE       VS      BOB", host.browser.screen())
+
     def start_bout_from_the_host(self):
         host = self.host
         host.browser.keys("1")
@@ -307,6 +334,16 @@ class NetplayTest(ServedSite):
         host.browser.keys(key)
         host.browser.wait_for(lambda: (host.heads() or [0, 0])[fighter] == before[fighter] + change,
                               f"fighter {fighter + 1} to step")
+
+    def test_the_host_ends_its_game_and_its_panel_no_longer_says_connected(self):
+        host, guest = self.host, self.guest
+        self.connect()
+        host.browser.keys("4")  # the main menu's exit, from the host's own keyboard
+        host.browser.wait_text("GAME  EXIT")
+        host.wait_status("The game has ended; the other players were told.")
+        guest.wait_status("The host has left the game.")
+        self.assertEqual(host.people(), [])
+        self.assertNotIn("connected", host.status())
 
     def test_the_host_stops_and_the_guest_page_says_so(self):
         self.connect()
