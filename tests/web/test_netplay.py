@@ -354,8 +354,13 @@ class NetplayTest(ServedSite):
     def test_a_watcher_sees_the_frames_and_its_keys_change_nothing(self):
         host, guest = self.host, self.guest
         self.connect()
+        # The watcher types the code the host reads out, on the game's own page.
+        code = host.state("document.getElementById('far-code').textContent").split()[-1]
         watcher = Player(self)
-        watcher.open(host.value("far-link"))
+        watcher.open(self.server.url)
+        watcher.browser.wait_text("GAME MENU")
+        watcher.browser.driver.find_element("id", "far-typed").send_keys(code.lower())
+        watcher.click("far-join")
         watcher.wait_status("you are watching")
         watcher.browser.wait_text("GAME MENU")
         host.browser.wait_for(lambda: len(host.people()) == 2, "two people listed")
