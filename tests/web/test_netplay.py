@@ -11,27 +11,8 @@ import signal
 import subprocess
 import unittest
 
-from browser import ROOT, Keys, ServedSite
+from browser import ROOT, Keys, ServedSite, descendants
 from page_play import PagePlay
-
-
-def descendants(pid):
-    """The ids of every process under pid, from /proc."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, ValueError, IndexError):
-                continue
-            children.setdefault(parent, []).append(int(entry))
-    found, todo = [], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
 
 
 class LocalBroker:
@@ -47,6 +28,7 @@ class LocalBroker:
         if self.process.poll() is None:
             self.process.terminate()
             self.process.wait(timeout=10)
+        self.process.stdout.close()
 
 # WebRTC between two browsers of one machine with no STUN server: each page's candidates
 # as plain addresses (not mDNS names), loopback ones included for a machine with no other.
