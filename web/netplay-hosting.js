@@ -37,9 +37,9 @@ const currentFrame = () => window.zkPage.frame;
 function localWarning() {
   if (!isLocalAddress(location.hostname)) return "";
   return `This page comes from ${location.host || "a file"}, an address the other player's ` +
-    "browser cannot open from far away. Put the site on a static host over https (README, " +
-    "\u201cPut the site on a static host\u201d) and play from there; here it works on this " +
-    "machine or this network only.";
+    "browser cannot open from far away. Put the site on a static host over https (the " +
+    "README's \u201cPlay in a browser\u201d says how) and play from there; here it works on " +
+    "this machine or this network only.";
 }
 
 export function hostParts() {
