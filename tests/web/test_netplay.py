@@ -12,7 +12,15 @@ import subprocess
 import unittest
 
 from browser import ROOT, Keys, ServedSite, descendants
+from firefox import Firefox, firefox_path
 from page_play import PagePlay
+
+
+class FirefoxPage(PagePlay):
+    """What a Firefox page's screen shows, read as PagePlay reads it."""
+
+    def __init__(self, firefox):
+        self.browser = firefox
 
 
 class LocalBroker:
@@ -34,6 +42,8 @@ class LocalBroker:
 # as plain addresses (not mDNS names), loopback ones included for a machine with no other.
 WEBRTC_FLAGS = ("--disable-features=WebRtcHideLocalIpsWithMdns",
                 "--allow-loopback-in-peer-connection")
+FIREFOX_WEBRTC = {"media.peerconnection.ice.obfuscate_host_addresses": False,
+                  "media.peerconnection.ice.loopback": True}
 
 
 class Player(PagePlay):
@@ -239,6 +249,28 @@ class NetplayTest(ServedSite):
         ep = host.numbers("EP")
         self.assertEqual(ep[0], ep[1])  # no DA JUE fired
         self.assertIn("ALICE       VS      BOB", host.browser.screen())
+
+    @unittest.skipUnless(firefox_path(), "no Firefox here")
+    def test_firefox_as_the_guest(self):
+        host = self.host
+        link = self.host_link()
+        guest = Firefox(prefs=FIREFOX_WEBRTC)
+        self.addCleanup(guest.quit)
+        guest.open(self.server.url + "unifont-copyright.txt")
+        guest.wait_for(lambda: guest.evaluate("document.readyState") == "complete" and
+                       guest.evaluate("location.href").endswith(".txt"), "the plain file")
+        for key, value in (("zk-netplay-brokers", self.broker.url), ("zk-netplay-ice", "")):
+            guest.evaluate(f"localStorage.setItem({json.dumps(key)}, {json.dumps(value)})")
+        guest.open(link)
+        host.wait_status("is connected")
+        guest.wait_text("GAME MENU")
+        self.start_bout_from_the_host()
+        guest.wait_text("Press 'P'")
+        before = host.heads()
+        guest.keys("numpad4")
+        host.browser.wait_for(lambda: (host.heads() or [0, 0])[1] == before[1] - 1,
+                              "Firefox's 4 to step player 2")
+        guest.wait_for(lambda: FirefoxPage(guest).heads() == host.heads(), "the same frame")
 
     def start_bout_from_the_host(self):
         host = self.host
