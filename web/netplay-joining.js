@@ -110,7 +110,9 @@ function sessionEnded(session, why) {
     joining.awayTimer = setTimeout(() => finished("The host did not come back."), backWithinMs);
     return;
   }
-  finished(why === "gone" ? "You have left the game." : "The host has left the game.");
+  finished(why === "gone" ? "You have left the game." : why === "lost"
+    ? "The link to the host is gone; the host's page can make a new link."
+    : "The host has left the game.");
 }
 
 function finished(text) {
