@@ -388,10 +388,9 @@ class NetplayTest(ServedSite):
         self.step(guest, Keys.NUMPAD4, 1, -1)
         watcher.browser.wait_for(lambda: watcher.heads() == host.heads(), "the same frame")
         self.assertEqual(host.heads(), [5, 29])
-        sent = [p["session"]["figures"]["bytes"] for p in host.state(
-            "[...zkNetplay.hosting.peers.values()].map(p => ({ session: { figures: "
-            "p.session.figures } }))")]
-        print(f"\n  bytes to the guest and the watcher: {sent}", end=" ")
+        # Both joined at the same still menu: from there on the same messages went to each.
+        sent = host.state("[...zkNetplay.hosting.peers.values()].map(p => p.session.figures.bytes)")
+        self.assertEqual(sent[0], sent[1])
 
 
 class NetplayWithoutBrokerTest(ServedSite):
