@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Measures playing with someone far away on one machine, in one run: two headless Chromium
-browsers, the host's page and the guest's opened from its link, the two texts handed over
-at once (a chat that takes no time). Prints how long the connection takes, how long a key of
-the guest's takes to show on the guest's screen (beside a key of the host's on the host's
-own), and the bytes a second the host sends during a bout."""
+browsers, the host's page and the guest's opened from its link, meeting by the room code
+through an MQTT broker on loopback (tests/web/local_broker.js), with no STUN server. Prints
+how long the connection takes, how long a key of the guest's takes to show on the guest's
+screen (beside a key of the host's on the host's own), and the bytes a second the host sends
+during a bout."""
 
 import os
 import statistics
@@ -14,7 +15,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "tests", "web"))
 from browser import Browser, Keys, Server  # noqa: E402
-from test_netplay import WEBRTC_FLAGS  # noqa: E402
+from test_netplay import WEBRTC_FLAGS, LocalBroker  # noqa: E402
 
 STEPS = 200
 
@@ -32,26 +33,31 @@ def wait_growth(browser, expression, count, what):
     browser.wait_for(lambda: script(browser, expression) > count, what)
 
 
+def open_with_local_settings(browser, server, broker, url):
+    """The page's settings first (the local broker, no STUN), so nothing public is asked."""
+    browser.driver.get(server.url + "unifont-copyright.txt")
+    script(browser, f"localStorage.setItem('zk-netplay-brokers', {broker.url!r})")
+    script(browser, "localStorage.setItem('zk-netplay-ice', '')")
+    browser.driver.get(url)
+
+
 def main():
     server = Server()
+    broker = LocalBroker()
     host = Browser(tempfile.mkdtemp(prefix="zk-net-host-"), WEBRTC_FLAGS)
     guest = Browser(tempfile.mkdtemp(prefix="zk-net-guest-"), WEBRTC_FLAGS)
     try:
-        host.driver.get(server.url)
+        open_with_local_settings(host, server, broker, server.url)
         host.wait_text("GAME MENU")
         wall = time.monotonic()
         host.driver.find_element("id", "far-host").click()
         link = host.wait_for(lambda: script(host, "document.getElementById('far-link').value"),
                              "the link")
-        guest.driver.get(link)
-        answer = guest.wait_for(
-            lambda: script(guest, "document.getElementById('far-reply').value"), "the answer")
-        script(host, f"document.getElementById('far-answer').value = {answer!r}")
-        host.driver.find_element("id", "far-connect").click()
+        open_with_local_settings(guest, server, broker, link)
         guest.wait_text("GAME MENU")
         wall = (time.monotonic() - wall) * 1000
-        h = script(host, "zkNetplay.times")
-        g = script(guest, "zkNetplay.times")
+        h = script(host, "zkNetplay.hosting.times")
+        g = script(guest, "zkNetplay.joining.times")
 
         host.keys("1")
         for name in ("ALICE", "BOB", "Y"):
@@ -79,9 +85,10 @@ def main():
 
         # Bytes a second: a stretch of a bout with steps, QUANs and a DA JUE, then a rest.
         def sent():
-            return script(host, "[performance.now(), zkNetplay.session.figures.bytes, "
-                                "zkNetplay.session.figures.rawBytes, "
-                                "zkNetplay.session.figures.frames]")
+            return script(host, "(() => { const f = [...zkNetplay.hosting.peers.values()][0]"
+                                ".session.figures; return [performance.now(), f.bytes, "
+                                "f.frames * (10 + zkPage.frame.cells.length), "
+                                "f.frames]; })()")
         before = sent()
         for key in ["s", "5", "d", "4", "s", "5", "q", "7", "x", "e", "9", "s", "5"]:
             (guest if key.isdigit() else host).keys(key)
@@ -92,16 +99,16 @@ def main():
     finally:
         host.quit()
         guest.quit()
+        broker.stop()
         server.stop()
 
     seconds = (after[0] - before[0]) / 1000
-    print("Playing with someone far away: two headless Chromiums on one machine, no STUN")
-    print(f"  link made (offer, candidates gathered) {h['link'] - h['start']:8.1f} ms, "
+    print("Playing with someone far away: two headless Chromiums on one machine, a local "
+          "broker, no STUN")
+    print(f"  room code and link made                {h['link'] - h['start']:8.1f} ms, "
           f"{len(link) - len(server.url)} characters after the address")
-    print(f"  answer made on the guest's page        {g['reply'] - g['start']:8.1f} ms, "
-          f"{len(answer)} characters")
-    print(f"  answer pasted to channel open          {h['connected'] - h['answer']:8.1f} ms")
-    print(f"  click to the guest's first screen      {wall:8.1f} ms (texts handed over at once)")
+    print(f"  link opened to the guest's role        {g['connected'] - g['start']:8.1f} ms")
+    print(f"  click to the guest's first screen      {wall:8.1f} ms (the link handed over at once)")
     print(f"  guest key to guest screen              {statistics.median(guest_ms):8.1f} ms "
           f"median, {percentile(guest_ms, 99):.1f} ms p99 ({len(guest_ms)} keys)")
     print(f"  host key to host screen                {statistics.median(host_ms):8.1f} ms "

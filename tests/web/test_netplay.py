@@ -1,24 +1,67 @@
 """Two people apart: two headless Chromium browsers on this machine, one page the host, the
-other the guest opened from the host's link, joined by the two texts."""
+other the guest opened from the host's link. They meet by the room code through an MQTT
+broker on loopback that the tests start (tests/web/local_broker.js, npm's aedes), or by the
+two texts when it is stopped. No test names a public broker or STUN server: each page's
+settings are the local broker and no STUN before anything is asked."""
 
+import json
+import os
 import re
+import signal
+import subprocess
 import unittest
 
-from browser import Keys, ServedSite
+from browser import ROOT, Keys, ServedSite, descendants
+from firefox import Firefox, firefox_path
 from page_play import PagePlay
+
+
+class FirefoxPage(PagePlay):
+    """What a Firefox page's screen shows, read as PagePlay reads it."""
+
+    def __init__(self, firefox):
+        self.browser = firefox
+
+
+class LocalBroker:
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["node", os.path.join(ROOT, "tests", "web", "local_broker.js")],
+            stdout=subprocess.PIPE, text=True, cwd=ROOT)
+        self.url = self.process.stdout.readline().strip()
+        if not self.url.startswith("ws://127.0.0.1:"):
+            raise RuntimeError("the local broker did not start")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+        self.process.stdout.close()
 
 # WebRTC between two browsers of one machine with no STUN server: each page's candidates
 # as plain addresses (not mDNS names), loopback ones included for a machine with no other.
 WEBRTC_FLAGS = ("--disable-features=WebRtcHideLocalIpsWithMdns",
                 "--allow-loopback-in-peer-connection")
+FIREFOX_WEBRTC = {"media.peerconnection.ice.obfuscate_host_addresses": False,
+                  "media.peerconnection.ice.loopback": True}
 
 
 class Player(PagePlay):
     """One browser and what its page shows (its screen read as PagePlay reads it)."""
 
     def __init__(self, test):
+        self.test = test
         self.browser = test.open_browser(WEBRTC_FLAGS)
         self.quit = self.browser.quit
+
+    def open(self, url):
+        """Opens url with the settings of the tests: the local broker, no STUN server, kept
+        where the page keeps them. They are set from a plain file of the site first (a page
+        of the game left at once could hold its store open for the next)."""
+        self.browser.driver.get(self.test.server.url + "unifont-copyright.txt")
+        for key, value in (("zk-netplay-brokers", self.test.broker.url), ("zk-netplay-ice", "")):
+            self.state(f"localStorage.setItem({json.dumps(key)}, {json.dumps(value)})")
+        self.browser.driver.get(url)
 
     def state(self, expression):
         return self.browser.driver.execute_script(f"return {expression}")
@@ -35,6 +78,23 @@ class Player(PagePlay):
     def wait_status(self, text):
         self.browser.wait_for(lambda: text in self.status(), f"the panel to say {text!r}")
 
+    def whose(self):
+        return self.state("document.getElementById('far-whose').textContent")
+
+    def people(self):
+        return self.state("[...document.querySelectorAll('#far-people li')]"
+                          ".map(e => e.textContent)")
+
+    def kill(self):
+        """Ends the browser at once, as a crash or a pulled plug does: every process under its
+        driver gets SIGKILL, so the page says nothing more."""
+        driver_pid = self.browser.driver.service.process.pid
+        for pid in descendants(driver_pid):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
     def hp(self):
         """Both HP from the status block, also when a frame draws it shifted onto two rows."""
         found = re.findall(r"HP:\s*(-?\d+)", self.browser.screen())
@@ -42,21 +102,37 @@ class Player(PagePlay):
 
 
 class NetplayTest(ServedSite):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.broker = LocalBroker()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.broker.stop()
+        super().tearDownClass()
+
     def setUp(self):
         self.host = Player(self)
         self.guest = Player(self)
 
+    def host_link(self):
+        host = self.host
+        host.open(self.server.url)
+        host.browser.wait_text("GAME MENU")
+        # Served from loopback: the panel says so before anything is sent.
+        warning = host.state("document.getElementById('far-warning')")
+        self.assertTrue(host.state("!document.getElementById('far-warning').hidden"), warning)
+        self.assertIn("static host over https", host.state(
+            "document.getElementById('far-warning').textContent"))
+        host.click("far-host")
+        return host.browser.wait_for(lambda: host.value("far-link"), "the link")
+
     def connect(self):
         host, guest = self.host, self.guest
-        host.browser.driver.get(self.server.url)
-        host.browser.wait_text("GAME MENU")
-        host.click("far-host")
-        link = host.browser.wait_for(lambda: host.value("far-link"), "the link")
-        self.assertTrue(link.startswith(self.server.url + "#zk-join="), link)
-        guest.browser.driver.get(link)
-        answer = guest.browser.wait_for(lambda: guest.value("far-reply"), "the answer text")
-        host.browser.driver.find_element("id", "far-answer").send_keys(answer)
-        host.click("far-connect")
+        link = self.host_link()
+        self.assertRegex(link, "^" + re.escape(self.server.url) + "#zk-room=[0-9A-Z]{4}-[0-9A-Z]{4}$")
+        guest.open(link)
         host.wait_status("is connected")
         guest.wait_status("Connected")
         guest.browser.wait_text("GAME MENU")
@@ -76,6 +152,10 @@ class NetplayTest(ServedSite):
         # The guest's page runs no engine and offers no saves of its own.
         self.assertIsNone(guest.state("zkPage.keyRing"))
         self.assertFalse(guest.state("document.getElementById('save-list').offsetParent"))
+        # The main menu is the host's: the guest's 4 does not end the host's game.
+        guest.browser.wait_for(lambda: "host chooses" in guest.whose(), "whose choice it is")
+        guest.browser.keys("4")
+        guest.state("zkNetplay.session.channel.send(new Int32Array([52]).buffer)")
 
         host.browser.keys("1")
         guest.browser.wait_text("ENTER PERSON 1 NAME:")
@@ -86,7 +166,8 @@ class NetplayTest(ServedSite):
         guest.browser.type_line("BOB")
         guest.browser.wait_text("(Y/N):")
         self.assertIn(" ENTER PERSON 2 NAME:  BOB", host.rows())
-        guest.browser.type_line("Y")
+        guest.browser.type_line("Y")  # the start question is the host's
+        host.browser.type_line("Y")
         for page in (host, guest):
             page.browser.wait_text("Press 'P'")
             page.browser.wait_for(page.heads, "both fighters standing")
@@ -98,18 +179,16 @@ class NetplayTest(ServedSite):
         host.browser.keys(Keys.NUMPAD4)
         self.step(host, "d", 0, 1)
         self.assertEqual(host.heads(), [6, 30])
-        # Player 1's keys are not the guest's: its page says so and sends nothing, and the
-        # host drops one that a changed page sends all the same.
+        # Player 1's keys are not the guest's: its page says so and sends nothing, and one
+        # that a changed page sends all the same moves nothing.
         guest.browser.keys("s")
         guest.wait_status("your keys are the digits")
-        dropped = host.state("zkNetplay.session.figures.dropped")
-        guest.state("zkNetplay.session.channel.send(new Int32Array([115]).buffer)")
-        host.browser.wait_for(lambda: host.state("zkNetplay.session.figures.dropped") > dropped,
-                              "the guest's s to be dropped")
+        guest.state("zkNetplay.session.channel.send(new Int32Array([100]).buffer)")
+        self.step(guest, Keys.NUMPAD4, 1, -1)
+        self.assertEqual(host.heads(), [6, 29])
         for _ in range(9):
             self.step(host, "d", 0, 1)
             self.step(guest, Keys.NUMPAD4, 1, -1)
-        self.step(guest, Keys.NUMPAD4, 1, -1)
         self.assertEqual(host.hp(), (300, 300))
         self.assertEqual(host.heads(), [15, 20])
 
@@ -130,10 +209,68 @@ class NetplayTest(ServedSite):
         for page in (host, guest):
             page.browser.wait_text("ALICE  IS THE WINNER!")
             page.browser.wait_text("4.EXIT")
-        # The result screen's choices are digits: the guest's count.
-        guest.browser.keys("2")
+        # The result screen's choices are the host's; the guest's page says so.
+        guest.browser.wait_for(lambda: "host chooses what comes next" in guest.whose(),
+                               "whose choice it is")
+        guest.state("zkNetplay.session.channel.send(new Int32Array([52]).buffer)")
+        host.browser.keys("2")
         for page in (host, guest):
             page.browser.wait_text("KILLS  2")
+        self.assertIn("is connected", host.status())
+        self.assertFalse(host.state("zkPage.ended"))
+        # The figures: bytes a frame the guest got, for the network benchmark's table.
+        figures = guest.state("zkNetplay.session.figures")
+        print(f"\n  {figures['frames']} frames, {figures['bytes'] / figures['frames']:.1f} "
+              "bytes a frame to the guest", end=" ")
+
+    def test_a_burst_sent_ahead_at_player_2s_name_types_only_that_name(self):
+        host, guest = self.host, self.guest
+        self.connect()
+        host.browser.keys("1")
+        host.browser.wait_text("ENTER PERSON 1 NAME:")
+        host.browser.type_line("ALICE")
+        guest.browser.wait_text("ENTER PERSON 2 NAME:")
+        # All at once, from a page that checks nothing: the name, Enter, the start question's
+        # answer, Enter, then player 1's steps and DA JUE and player 2's own keys.
+        burst = [ord(c) for c in "BOB"] + [13, ord("Y"), 13] + [ord(c) for c in "ddxs46p"]
+        guest.state("(() => { const c = zkNetplay.session.channel; for (const k of "
+                    f"{json.dumps(burst)}) c.send(new Int32Array([k]).buffer); }})()")
+        host.browser.wait_text("(Y/N):")
+        host.browser.wait_for(lambda: host.state(
+            "[...zkNetplay.hosting.peers.values()][0].session.figures.keys") >= len(burst),
+            "the burst to reach the host")
+        self.assertIn(" ENTER PERSON 2 NAME:  BOB", host.rows())
+        start = next(row for row in host.rows() if "(Y/N):" in row)
+        self.assertTrue(start.endswith("(Y/N):"), start)  # the guest answered nothing
+        host.browser.type_line("Y")
+        host.browser.wait_text("Press 'P'")
+        host.browser.wait_for(host.heads, "both fighters standing")
+        self.assertEqual(host.heads(), [5, 30])  # neither moved
+        ep = host.numbers("EP")
+        self.assertEqual(ep[0], ep[1])  # no DA JUE fired
+        self.assertIn("ALICE       VS      BOB", host.browser.screen())
+
+    @unittest.skipUnless(firefox_path(), "no Firefox here")
+    def test_firefox_as_the_guest(self):
+        host = self.host
+        link = self.host_link()
+        guest = Firefox(prefs=FIREFOX_WEBRTC)
+        self.addCleanup(guest.quit)
+        guest.open(self.server.url + "unifont-copyright.txt")
+        guest.wait_for(lambda: guest.evaluate("document.readyState") == "complete" and
+                       guest.evaluate("location.href").endswith(".txt"), "the plain file")
+        for key, value in (("zk-netplay-brokers", self.broker.url), ("zk-netplay-ice", "")):
+            guest.evaluate(f"localStorage.setItem({json.dumps(key)}, {json.dumps(value)})")
+        guest.open(link)
+        host.wait_status("is connected")
+        guest.wait_text("GAME MENU")
+        self.start_bout_from_the_host()
+        guest.wait_text("Press 'P'")
+        before = host.heads()
+        guest.keys("numpad4")
+        host.browser.wait_for(lambda: (host.heads() or [0, 0])[1] == before[1] - 1,
+                              "Firefox's 4 to step player 2")
+        guest.wait_for(lambda: FirefoxPage(guest).heads() == host.heads(), "the same frame")
 
     def start_bout_from_the_host(self):
         host = self.host
@@ -144,16 +281,66 @@ class NetplayTest(ServedSite):
         host.browser.wait_text("Press 'P'")
         host.browser.wait_for(host.heads, "both fighters standing")
 
-    def test_the_guest_leaves_mid_bout_and_the_host_keyboard_takes_player_2(self):
+    def test_a_killed_guest_is_noticed_the_bout_waits_and_the_guest_rejoins(self):
         host, guest = self.host, self.guest
         self.connect()
+        link = host.value("far-link")
         self.start_bout_from_the_host()
         self.step(guest, Keys.NUMPAD4, 1, -1)
-        guest.quit()  # the guest's browser closes
-        host.wait_status("has left")
+        killed_at = host.state("performance.now()")
+        guest.kill()
+        host.wait_status("link is gone")
+        noticed = host.state("zkNetplay.hosting.times.lost") - killed_at
+        self.assertLess(noticed, 5000)
+        host.browser.wait_text("1.CONTINUE")  # the bout is paused for player 2
+        print(f"\n  the killed guest noticed after {noticed:.0f} ms", end=" ")
+
+        again = Player(self)
+        again.open(link)
+        host.wait_status("is back")
+        again.browser.wait_text("1.CONTINUE")
+        self.guest = again
+        # The rest of the pause menu is the host's: its page says so, and the choices a
+        # changed page sends all the same (new game, exit, load, save, help) change nothing.
+        again.browser.wait_for(lambda: "1 goes on" in again.whose(), "whose choice it is")
+        for digit in "27456":
+            again.state(f"zkNetplay.session.channel.send(new Int32Array([{ord(digit)}]).buffer)")
+        again.browser.keys("2")
+        again.wait_status("the host's to choose")
+        self.step_pause_stays()
+        again.browser.keys("1")
+        host.browser.wait_for(lambda: "1.CONTINUE" not in host.browser.screen() or host.heads(),
+                              "the bout to go on")
+        host.browser.wait_for(host.heads, "both fighters standing")
+        self.step(again, Keys.NUMPAD4, 1, -1)
+        self.assertEqual(host.heads(), [5, 28])
+
+    def step_pause_stays(self):
+        """The host's own 1 would continue: a guest's key sent before it is read first, so
+        the pause menu showing until the host's screen changes says none of them chose."""
+        host = self.host
+        host.browser.wait_for(lambda: host.state(
+            "[...zkNetplay.hosting.peers.values()].some(p => p.session.figures.dropped + "
+            "p.session.figures.keys >= 5)"), "the guest's keys to reach the host")
+        self.assertIn("1.CONTINUE", host.browser.screen())
+        self.assertFalse(host.state("zkPage.ended"))
+
+    def test_the_host_gives_player_2_to_its_keyboard_when_the_guest_is_gone(self):
+        host, guest = self.host, self.guest
+        self.connect()
+        link = host.value("far-link")
+        self.start_bout_from_the_host()
+        guest.kill()
+        host.wait_status("link is gone")
+        host.click("far-mine")
+        host.wait_status("on this keyboard again")
+        host.browser.keys("1")
+        host.browser.wait_for(host.heads, "both fighters standing")
         self.step_host_only(Keys.NUMPAD4, 1, -1)
-        self.step_host_only("d", 0, 1)
-        self.assertEqual(host.heads(), [6, 28])
+        # Whoever comes with the code now watches.
+        late = Player(self)
+        late.open(link)
+        late.wait_status("you are watching")
 
     def step_host_only(self, key, fighter, change):
         host = self.host
@@ -162,10 +349,76 @@ class NetplayTest(ServedSite):
         host.browser.wait_for(lambda: (host.heads() or [0, 0])[fighter] == before[fighter] + change,
                               f"fighter {fighter + 1} to step")
 
-    def test_the_guest_page_says_when_the_host_leaves(self):
+    def test_the_host_ends_its_game_and_its_panel_no_longer_says_connected(self):
+        host, guest = self.host, self.guest
         self.connect()
-        self.host.quit()
+        host.browser.keys("4")  # the main menu's exit, from the host's own keyboard
+        host.browser.wait_text("GAME  EXIT")
+        host.wait_status("The game has ended; the other players were told.")
+        guest.wait_status("The host has left the game.")
+        self.assertEqual(host.people(), [])
+        self.assertNotIn("connected", host.status())
+
+    def test_the_host_stops_and_the_guest_page_says_so(self):
+        self.connect()
+        self.host.click("far-stop")
         self.guest.wait_status("The host has left the game.")
+        self.host.wait_status("You have stopped playing together")
+
+    def test_a_watcher_sees_the_frames_and_its_keys_change_nothing(self):
+        host, guest = self.host, self.guest
+        self.connect()
+        # The watcher types the code the host reads out, on the game's own page.
+        code = host.state("document.getElementById('far-code').textContent").split()[-1]
+        watcher = Player(self)
+        watcher.open(self.server.url)
+        watcher.browser.wait_text("GAME MENU")
+        watcher.browser.driver.find_element("id", "far-typed").send_keys(code.lower())
+        watcher.click("far-join")
+        watcher.wait_status("you are watching")
+        watcher.browser.wait_text("GAME MENU")
+        host.browser.wait_for(lambda: len(host.people()) == 2, "two people listed")
+        self.assertTrue(host.people()[0].startswith("Player 2"), host.people())
+        self.assertTrue(host.people()[1].startswith("Watching"), host.people())
+        self.start_bout_from_the_host()
+        watcher.browser.wait_text("Press 'P'")
+        # The watcher's keys, and those a changed page sends, go nowhere.
+        watcher.browser.keys(Keys.NUMPAD4, "p")
+        watcher.state("zkNetplay.session.channel.send(new Int32Array([52]).buffer)")
+        self.step(guest, Keys.NUMPAD4, 1, -1)
+        watcher.browser.wait_for(lambda: watcher.heads() == host.heads(), "the same frame")
+        self.assertEqual(host.heads(), [5, 29])
+        # Both joined at the same still menu: from there on the same messages went to each.
+        sent = host.state("[...zkNetplay.hosting.peers.values()].map(p => p.session.figures.bytes)")
+        self.assertEqual(sent[0], sent[1])
+
+
+class NetplayWithoutBrokerTest(ServedSite):
+    """The broker stopped: the pages say the code cannot work and meet by the two texts."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.broker = LocalBroker()
+        cls.broker.stop()  # its port, with nothing listening on it
+
+    def test_the_two_texts_when_no_broker_answers(self):
+        host, guest = Player(self), Player(self)
+        host.open(self.server.url)
+        host.browser.wait_text("GAME MENU")
+        host.click("far-host")
+        host.wait_status("No signalling network could be reached")
+        link = host.browser.wait_for(lambda: host.value("far-link"), "the link")
+        self.assertTrue(link.startswith(self.server.url + "#zk-join="), link)
+        guest.open(link)
+        answer = guest.browser.wait_for(lambda: guest.value("far-reply"), "the answer text")
+        host.browser.driver.find_element("id", "far-answer").send_keys(answer)
+        host.click("far-connect")
+        host.wait_status("is connected")
+        guest.wait_status("Connected")
+        guest.browser.wait_text("GAME MENU")
+        host.browser.keys("1")
+        guest.browser.wait_text("ENTER PERSON 1 NAME:")
 
 
 if __name__ == "__main__":
