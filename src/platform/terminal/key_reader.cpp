@@ -64,11 +64,14 @@ bool KeyReader::pushWhenRoom(Key key) {
 }
 
 bool KeyReader::take(const InputEvent& event) {
+    const bool dropped = dropping_.load(std::memory_order_acquire);
     switch (event.kind) {
         case InputEvent::Kind::Key:
-            return pushWhenRoom(event.key);
+            return dropped || pushWhenRoom(event.key);
         case InputEvent::Kind::KeyDown:
-            queue_.noteKeyDown();
+            if (!dropped) {
+                queue_.noteKeyDown();
+            }
             break;
         case InputEvent::Kind::KittyFlags:
             kittyFlags_.store(event.value, std::memory_order_release);

@@ -31,6 +31,9 @@ public:
     // True once the input has ended (end of file or an error on the terminal).
     bool inputClosed() const { return closed_.load(std::memory_order_acquire); }
 
+    // While set, keys read are dropped: nothing pressed while the game cannot be seen reaches it.
+    void dropKeys(bool drop) { dropping_.store(drop, std::memory_order_release); }
+
     // The terminal's answers to the startup queries.
     int kittyFlags() const { return kittyFlags_.load(std::memory_order_acquire); }  // -1 none
     bool deviceAttributesSeen() const { return attributesSeen_.load(std::memory_order_acquire); }
@@ -63,6 +66,7 @@ private:
     std::atomic<int> kittyFlags_{-1};
     std::atomic<bool> attributesSeen_{false};
     std::atomic<bool> focusIn_{false};
+    std::atomic<bool> dropping_{false};
     std::mutex mutex_;
     std::condition_variable woken_;
     std::thread thread_;

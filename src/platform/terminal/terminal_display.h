@@ -24,6 +24,8 @@ public:
     // Acts on the resizes and resumes the signal handlers noted: the size read again and
     // everything drawn anew.
     void serviceRequests();
+    // Whether the terminal shows the too-small notice instead of the grid.
+    bool showsNotice() const { return !shown_.notice.empty(); }
 
 private:
     void readSize();

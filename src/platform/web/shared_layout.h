@@ -26,6 +26,7 @@ struct WebKeyRing {
     enum Kind : int32_t {
         KeyPress = 0,  // a key for the queue: a character code, or code 0 and a scan code
         KeyDown = 1,   // a key went down that leaves nothing to read (Shift, Ctrl, Alt alone)
+        Unseen = 2,    // code 1: the page is hidden during a bout, its time held; code 0: shown
     };
 
     std::atomic<int32_t> tail{0};
