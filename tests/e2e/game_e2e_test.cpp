@@ -230,3 +230,47 @@ TEST(GameE2e, ATooSmallTerminalIsAskedForTheScreensWholeSize) {
 
 }  // namespace
 }  // namespace zk::e2e
+
+namespace zk::e2e {
+namespace {
+
+// In 80 x 24 the help shows the rows that fit and a last row saying how to see the others:
+// scrolled to its end, every row is read as an 80 x 30 terminal shows it at once; a key
+// that does not scroll leaves the help as before.
+TEST(GameE2e, HelpReadWholeIn80By24) {
+    PtySession game(ZK_GAME_PATH, {24, 80, {}, freshDirectory("help")});
+    ASSERT_TRUE(game.waitForText("3.HELP", 30s)) << game.screenText();
+    game.send("3");
+    ASSERT_TRUE(game.waitForText("Rows 1 to 23 of 28: Up, Down, PgUp, PgDn scroll", 10s))
+        << game.screenText();
+    std::vector<std::string> read;
+    for (int row = 0; row < 23; ++row) {
+        read.push_back(game.screen().rowText(row));
+    }
+    for (int first = 2; first <= 6; ++first) {
+        game.send(keys::down);
+        const std::string says = "Rows " + std::to_string(first) + " to ";
+        ASSERT_TRUE(game.waitForText(says, 5s)) << game.screenText();
+        read.push_back(game.screen().rowText(22));
+    }
+    game.send(keys::down);  // at the end already: the view stays
+    game.pump(300ms);
+    EXPECT_EQ(game.screen().rowText(23).find("Rows 6 to 28 of 28"), 0u) << game.screenText();
+    game.send("\x1b[5~");  // PgUp
+    ASSERT_TRUE(game.waitForText("Rows 1 to 23", 5s)) << game.screenText();
+
+    game.resize(30, 80);
+    ASSERT_TRUE(game.waitFor([](const VirtualTerminal& t) { return !t.rowText(27).empty(); }, 5s))
+        << game.screenText();
+    ASSERT_EQ(read.size(), 28u);
+    for (int row = 0; row < 28; ++row) {
+        EXPECT_EQ(read[static_cast<std::size_t>(row)], game.screen().rowText(row)) << row;
+    }
+    EXPECT_NE(read[27].find("PRESS ANY KEYS TO RETURN"), std::string::npos);
+    game.resize(24, 80);
+    game.send("x");
+    ASSERT_TRUE(game.waitForText("3.HELP", 10s)) << game.screenText();
+}
+
+}  // namespace
+}  // namespace zk::e2e

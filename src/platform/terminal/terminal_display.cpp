@@ -88,6 +88,15 @@ void TerminalDisplay::serviceRequests() {
     writeFrame();
 }
 
+bool TerminalDisplay::scrollBy(Key key) {
+    if (!scrolled_ || !isScrollKey(key)) {
+        return false;
+    }
+    scroll(view_, key, *scrolled_);
+    writeFrame();
+    return true;
+}
+
 void TerminalDisplay::readSize() {
     winsize ws{};
     if (ioctl(terminal_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -105,7 +114,12 @@ void TerminalDisplay::writeFrame() {
     if (terminal_.state.load() != Taken || last_.cells == nullptr) {
         return;
     }
-    const std::string bytes = renderFrame(shown_, last_, columns_, rows_, traits_);
+    scrolled_ = scrolledImage(last_, view_, columns_, rows_);
+    if (scrolled_) {
+        scrolled_->image.cells = &scrolled_->cells;
+    }
+    const DisplayImage& image = scrolled_ ? scrolled_->image : last_;
+    const std::string bytes = renderFrame(shown_, image, columns_, rows_, traits_);
     if (!bytes.empty()) {
         writeUpdate(terminal_, bytes);
     }

@@ -3,10 +3,12 @@
 // Drawing on the terminal: what it shows, how large it is, and the one write of each frame.
 // Used on the game's thread only; the signal handlers just note resizes and resumes.
 
+#include <optional>
 #include <vector>
 
 #include "console/platform.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/scroll_view.h"
 #include "platform/terminal/tty_modes.h"
 
 namespace zk {
@@ -26,6 +28,9 @@ public:
     void serviceRequests();
     // Whether the terminal shows the too-small notice instead of the grid.
     bool showsNotice() const { return !shown_.notice.empty(); }
+    // Moves a scrolled screen's view by a scroll key and draws it: false, and nothing done,
+    // for any other key or when no screen is scrolled.
+    bool scrollBy(Key key);
 
 private:
     void readSize();
@@ -38,6 +43,8 @@ private:
     ShownScreen shown_;
     DisplayImage last_;
     std::vector<Cell> lastCells_;
+    ScrollView view_;
+    std::optional<ScrolledImage> scrolled_;
 };
 
 }  // namespace zk

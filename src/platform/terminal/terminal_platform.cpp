@@ -76,10 +76,16 @@ public:
     uint64_t ticks() override { return readTicks(); }
 
     void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override {
+        uint64_t seen = seenKeyDowns;
         for (;;) {
             pushKeyboardProtocolIfAnswered(prepared_, *reader_);
             repaintOnFocus();
-            if (queue_.keyDowns() != seenKeyDowns || unseen()) {
+            // The count first: a key pushed after it ends the wait.
+            const uint64_t downs = queue_.keyDowns();
+            if (takeScrollKeys() && queue_.empty()) {
+                seen = downs;
+            }
+            if (queue_.keyDowns() != seen || unseen()) {
                 return;
             }
             if (reader_->inputClosed()) {
@@ -91,7 +97,7 @@ public:
             }
             reader_->waitUntil(
                 [&] {
-                    return queue_.keyDowns() != seenKeyDowns || reader_->inputClosed() ||
+                    return queue_.keyDowns() != seen || reader_->inputClosed() ||
                            displayRequested() || reader_->focusGained() ||
                            keyboardProtocolAnswered(prepared_, *reader_);
                 },
@@ -132,6 +138,18 @@ public:
     }
 
 private:
+    // A screen scrolled into a short terminal takes its scroll keys here: they move the view
+    // and never reach the game, which waits for any other key.
+    bool takeScrollKeys() {
+        bool taken = false;
+        for (std::optional<Key> key = queue_.front(); key && display_.scrollBy(*key);
+             key = queue_.front()) {
+            queue_.pop();
+            taken = true;
+        }
+        return taken;
+    }
+
     bool displayRequested() const { return prepared_.resized.load() || prepared_.repaint.load(); }
 
     // Waits until done() holds, the clock reaches the deadline or the game stops being seen.
