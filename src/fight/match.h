@@ -33,6 +33,12 @@ inline Fighter& fighterOf(Match& match, Player player) {
     return match.fighters[static_cast<std::size_t>(player)];
 }
 
+// The distance of every reach test and step rule: player 2's column minus player 1's, in
+// 16 bits as the game's numbers are, so columns far apart wrap around.
+inline int16_t distanceBetween(const Fighter& p1, const Fighter& p2) {
+    return static_cast<int16_t>(p2.column - p1.column);
+}
+
 inline Player opponentOf(Player player) {
     return player == Player::One ? Player::Two : Player::One;
 }
