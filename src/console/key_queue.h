@@ -41,11 +41,6 @@ struct KeyQueue {
     // Consumer side.
     bool empty() const { return tail_.load(std::memory_order_acquire) == readIndex_; }
 
-    // The key pop would return, left in the queue.
-    std::optional<Key> front() const {
-        return empty() ? std::nullopt : std::optional<Key>(ring_[readIndex_ % capacity]);
-    }
-
     std::optional<Key> pop() {
         if (empty()) {
             return std::nullopt;

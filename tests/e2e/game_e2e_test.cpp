@@ -216,10 +216,13 @@ TEST(GameE2e, ATooSmallTerminalIsAskedForTheScreensWholeSize) {
         game.resize(rows, columns);
         ASSERT_TRUE(game.waitFor(asks("40 x 23"), 10s)) << game.screenText();
     }
-    game.send("d");  // a frame that puts the whole bout screen back
+    game.send("d");  // lost: no key reaches the game while it cannot be seen
     game.pump(1s);
     EXPECT_TRUE(asks("40 x 23")(game.screen())) << game.screenText();
     game.resize(23, 40);
+    ASSERT_TRUE(game.waitForText("EP: 100", 10s)) << game.screenText();
+    EXPECT_EQ(game.screenText().find("Press 'P'"), std::string::npos) << game.screenText();
+    game.send("d");  // a frame that puts the whole bout screen back
     ASSERT_TRUE(game.waitForText("Press 'P'", 10s)) << game.screenText();
     EXPECT_EQ(game.screen().rowText(22), "  Press 'P' to pause, and to see Menu.");
     game.send("p");

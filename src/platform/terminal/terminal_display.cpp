@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/terminal/session_recorder.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace zk {
 
@@ -120,7 +121,11 @@ void TerminalDisplay::writeFrame() {
     }
     const DisplayImage& image = scrolled_ ? scrolled_->image : last_;
     const std::string bytes = renderFrame(shown_, image, columns_, rows_, traits_);
+    if (showing_) {
+        showing_(showsNotice(), scrolled_.has_value());
+    }
     if (!bytes.empty()) {
+        const EndSignalsHeld held;
         writeUpdate(terminal_, bytes);
     }
 }

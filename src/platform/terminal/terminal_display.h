@@ -3,7 +3,9 @@
 // Drawing on the terminal: what it shows, how large it is, and the one write of each frame.
 // Used on the game's thread only; the signal handlers just note resizes and resumes.
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/platform.h"
@@ -20,6 +22,12 @@ class TerminalDisplay {
 public:
     // The terminal must outlive the display.
     TerminalDisplay(PreparedTerminal& terminal, TerminalTraits traits);
+
+    // Told just before each frame is written whether it shows the too-small notice and
+    // whether it shows a screen scrolled into the terminal, so that keys pressed on seeing it
+    // go where it says.
+    using ShowingListener = std::function<void(bool notice, bool scrolled)>;
+    void onShowing(ShowingListener listener) { showing_ = std::move(listener); }
 
     // Keeps a copy of the image and draws what changed.
     void present(const DisplayImage& image);
@@ -45,6 +53,7 @@ private:
     std::vector<Cell> lastCells_;
     ScrollView view_;
     std::optional<ScrolledImage> scrolled_;
+    ShowingListener showing_;
 };
 
 }  // namespace zk

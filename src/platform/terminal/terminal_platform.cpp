@@ -50,6 +50,13 @@ public:
             shutDown();
             throw;
         }
+        display_.onShowing([this](bool notice, bool scrolled) {
+            if (!reader_) {
+                return;
+            }
+            reader_->dropKeys(notice);
+            reader_->divertScrollKeys(scrolled);
+        });
         negotiateKeyboardProtocol(prepared_, *reader_);
     }
 
@@ -76,16 +83,11 @@ public:
     uint64_t ticks() override { return readTicks(); }
 
     void waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick) override {
-        uint64_t seen = seenKeyDowns;
         for (;;) {
             pushKeyboardProtocolIfAnswered(prepared_, *reader_);
             repaintOnFocus();
-            // The count first: a key pushed after it ends the wait.
-            const uint64_t downs = queue_.keyDowns();
-            if (takeScrollKeys() && queue_.empty()) {
-                seen = downs;
-            }
-            if (queue_.keyDowns() != seen || unseen()) {
+            scroll();
+            if (queue_.keyDowns() != seenKeyDowns || unseen()) {
                 return;
             }
             if (reader_->inputClosed()) {
@@ -97,8 +99,9 @@ public:
             }
             reader_->waitUntil(
                 [&] {
-                    return queue_.keyDowns() != seen || reader_->inputClosed() ||
+                    return queue_.keyDowns() != seenKeyDowns || reader_->inputClosed() ||
                            displayRequested() || reader_->focusGained() ||
+                           reader_->scrollKeysWaiting() ||
                            keyboardProtocolAnswered(prepared_, *reader_);
                 },
                 wakeTime(now, deadlineTick));
@@ -122,10 +125,9 @@ public:
         return display_.showsNotice();
     }
 
-    // Keys are dropped from the moment the notice shows; the grid comes back painted whole,
-    // since a resize forgets what the terminal showed.
+    // The reader drops keys from the moment the notice shows until the grid is back, painted
+    // whole, since a resize forgets what the terminal showed.
     void waitWhileUnseen() override {
-        reader_->dropKeys(true);
         while (unseen() && !reader_->inputClosed()) {
             repaintOnFocus();
             reader_->waitUntil(
@@ -134,20 +136,15 @@ public:
                 },
                 std::chrono::steady_clock::time_point::max());
         }
-        reader_->dropKeys(false);
     }
 
 private:
     // A screen scrolled into a short terminal takes its scroll keys here: they move the view
     // and never reach the game, which waits for any other key.
-    bool takeScrollKeys() {
-        bool taken = false;
-        for (std::optional<Key> key = queue_.front(); key && display_.scrollBy(*key);
-             key = queue_.front()) {
-            queue_.pop();
-            taken = true;
+    void scroll() {
+        for (const Key key : reader_->takeScrollKeys()) {
+            display_.scrollBy(key);
         }
-        return taken;
     }
 
     bool displayRequested() const { return prepared_.resized.load() || prepared_.repaint.load(); }
