@@ -36,6 +36,7 @@ function update() {
 onFrame((frame) => {
   state.bout = screenKind(frame).kind === "bout";
   if (!state.bout) say("");
+  update();  // a bout that begins on a hidden page, after the speed test
 });
 document.addEventListener("visibilitychange", update);
 onSeats(update);

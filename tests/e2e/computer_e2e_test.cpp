@@ -18,12 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(ComputerE2e, PlaysAWholeBoutAgainstPlayer1ToTheResultScreen) {
-    const std::string directory = freshDirectory("computer");
-    const std::string cast = directory + "/bout.cast";
-    SessionOptions options{25, 80, {}, directory};
-    options.arguments = {"--computer", "2", "--record", cast};
-    PtySession game(ZK_GAME_PATH, options);
+// From the main menu to the start of a game: player 1 "ANN", the computer's side "CPU".
+void enterNames(PtySession& game) {
     ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
     game.send("1");
     ASSERT_TRUE(game.waitForText("ENTER PERSON 1 NAME:", 30s)) << game.screenText();
@@ -32,6 +28,15 @@ TEST(ComputerE2e, PlaysAWholeBoutAgainstPlayer1ToTheResultScreen) {
     game.send("CPU\r");
     ASSERT_TRUE(game.waitForText("(Y/N):", 30s)) << game.screenText();
     game.send("\r");
+}
+
+TEST(ComputerE2e, PlaysAWholeBoutAgainstPlayer1ToTheResultScreen) {
+    const std::string directory = freshDirectory("computer");
+    const std::string cast = directory + "/bout.cast";
+    SessionOptions options{25, 80, {}, directory};
+    options.arguments = {"--computer", "2", "--record", cast};
+    PtySession game(ZK_GAME_PATH, options);
+    ASSERT_NO_FATAL_FAILURE(enterNames(game));
     // The names are as typed: the computer pressed nothing while they were entered.
     ASSERT_TRUE(game.waitForText("Testing speed", 30s)) << game.screenText();
     EXPECT_NE(game.screenText().find("ENTER PERSON 2 NAME:  CPU\n"), std::string::npos)
@@ -70,12 +75,6 @@ TEST(ComputerE2e, PlaysAWholeBoutAgainstPlayer1ToTheResultScreen) {
     EXPECT_EQ(replayed, game.output());
 }
 
-}  // namespace
-}  // namespace zk::e2e
-
-namespace zk::e2e {
-namespace {
-
 // The screen as the program's bytes up to `end` left it.
 std::string screenAfter(const std::string& output, std::size_t end) {
     VirtualTerminal replay(25, 80);
@@ -108,12 +107,7 @@ TEST(ComputerE2e, ABoutStandsStillWhileTheTerminalIsTooSmall) {
     SessionOptions options{25, 80, {}, freshDirectory("shrink")};
     options.arguments = {"--computer", "2", "--strength", "strong"};
     PtySession game(ZK_GAME_PATH, options);
-    ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
-    game.send("1");
-    ASSERT_TRUE(game.waitForText("ENTER PERSON 1 NAME:", 30s)) << game.screenText();
-    game.send("ANN\r");
-    ASSERT_TRUE(game.waitForText("ENTER PERSON 2 NAME:", 30s)) << game.screenText();
-    game.send("CPU\r\r");
+    ASSERT_NO_FATAL_FAILURE(enterNames(game));
     ASSERT_TRUE(game.waitForText("Press 'P'", 60s)) << game.screenText();
     game.pump(1500ms);  // the computer walks in and fights
 

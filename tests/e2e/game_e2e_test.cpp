@@ -231,12 +231,6 @@ TEST(GameE2e, ATooSmallTerminalIsAskedForTheScreensWholeSize) {
     EXPECT_EQ(game.waitForExit(60s), 0);
 }
 
-}  // namespace
-}  // namespace zk::e2e
-
-namespace zk::e2e {
-namespace {
-
 // In 80 x 24 the help shows the rows that fit and a last row saying how to see the others:
 // scrolled to its end, every row is read as an 80 x 30 terminal shows it at once; a key
 // that does not scroll leaves the help as before.

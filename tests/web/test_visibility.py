@@ -7,6 +7,7 @@ import time
 import unittest
 
 from browser import OnePage
+from page_play import PagePlay
 
 HOOKS = "import('./hooks.js').then((hooks) => { window.zkHooks = hooks; })"
 SHOWN = """(() => {{
@@ -16,7 +17,7 @@ SHOWN = """(() => {{
 }})()"""
 
 
-class HiddenPageTest(OnePage):
+class HiddenPageTest(PagePlay, OnePage):
     def show(self, state):
         self.browser.driver.execute_script(SHOWN.format(state=state))
 
@@ -30,27 +31,20 @@ class HiddenPageTest(OnePage):
             time.sleep(0.05)
         return True
 
-    def start_bout(self):
+    def start_against_the_computer(self):
         b = self.browser
         b.driver.execute_script(
             "localStorage.setItem('zk-computer', JSON.stringify({side: '2', strength: 'strong'}))")
         b.driver.refresh()
         b.wait_text("GAME MENU")
         b.driver.execute_script(HOOKS)
-        b.wait_for(lambda: b.driver.execute_script("return !!window.zkHooks"), "the hooks")
-        b.keys("1")
-        b.wait_text("ENTER PERSON 1 NAME:")
-        b.type_line("ANN")
-        b.wait_text("ENTER PERSON 2 NAME:")
-        b.type_line("CPU")
-        b.wait_text("(Y/N):")
-        b.type_line("Y")
-        b.wait_text("Press 'P'")
+        b.wait_for(lambda: self.page_state("!!window.zkHooks"), "the hooks")
+        self.start_bout("ANN", "CPU")
         time.sleep(1)  # the computer walks in
 
     def test_a_hidden_page_holds_the_bout_and_says_so_when_shown(self):
         b = self.browser
-        self.start_bout()
+        self.start_against_the_computer()
         note = b.driver.find_element("id", "visibility-note")
         self.assertFalse(note.is_displayed())
         self.show("hidden")
@@ -64,7 +58,7 @@ class HiddenPageTest(OnePage):
 
     def test_a_network_guest_keeps_the_bout_going_on_a_hidden_host_page(self):
         b = self.browser
-        self.start_bout()
+        self.start_against_the_computer()
         b.driver.execute_script("zkHooks.holdSeat(2, 'guest')")
         self.show("hidden")
         self.assertFalse(self.still(5), "the bout stood still for the guest")

@@ -120,15 +120,17 @@ public:
         waitForNanos(deadlineNanos, [] { return false; });
     }
 
+    // Once the input has ended, nothing can be pressed to be seen: the game runs on to the key
+    // wait that says so.
     bool unseen() override {
         display_.serviceRequests();
-        return display_.showsNotice();
+        return display_.showsNotice() && !reader_->inputClosed();
     }
 
     // The reader drops keys from the moment the notice shows until the grid is back, painted
     // whole, since a resize forgets what the terminal showed.
     void waitWhileUnseen() override {
-        while (unseen() && !reader_->inputClosed()) {
+        while (unseen()) {
             repaintOnFocus();
             reader_->waitUntil(
                 [&] {
