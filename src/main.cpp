@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "opponent/computer_seats.h"
+#include "held_game.h"
 #include "platform/terminal/session_recorder.h"
 #include "platform/terminal/terminal_platform.h"
 #include "program_options.h"
@@ -64,11 +64,10 @@ Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorde
             return outcome;  // not a terminal: openTerminal has said so on standard error
         }
         outcome.played = true;
-        zk::ComputerSeats computers;
         const zk::Strength strength =
             zk::strengthNamed(options.strength).value_or(zk::Strength::Medium);
-        outcome.end = zk::runProgram(computers.over(*terminal, options.computer, strength), nullptr,
-                                     zk::computerOn(options.computer));
+        zk::HeldGame game(*terminal, options.computer, strength);
+        outcome.end = zk::runProgram(game.top(), nullptr, zk::computerOn(options.computer));
     } catch (const std::exception& failure) {
         outcome.escaped = failure.what();
     } catch (...) {

@@ -67,7 +67,8 @@ std::string sharedLayout() {
     out += "  keyPress: " + std::to_string(WebKeyRing::KeyPress) + ",\n";
     out += "  keyDown: " + std::to_string(WebKeyRing::KeyDown) + ",\n";
     out += "  seatShift: " + std::to_string(WebKeyRing::seatShift) + ",\n";
-    out += "  guestSeat: " + std::to_string(WebKeyRing::Guest) + ",\n};\n";
+    out += "  guestSeat: " + std::to_string(WebKeyRing::Guest) + ",\n";
+    out += "  unseen: " + std::to_string(WebKeyRing::Unseen) + ",\n};\n";
     out += "export const frameLayout = {\n";
     out += word("sequence", offsetof(WebFrame, sequence)) +
            word("notice", offsetof(WebFrame, notice)) + word("mode", offsetof(WebFrame, mode)) +

@@ -55,14 +55,18 @@ std::optional<std::string_view> valueOf(std::span<const std::string_view> argume
     return arguments[++i];
 }
 
-// The player is optional: player 2 unless a 1 or 2 follows.
+bool isNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The player is optional: player 2 unless a number follows, which must then be 1 or 2.
 std::optional<std::string_view> computerPlayerOf(std::span<const std::string_view> arguments,
                                                  std::size_t& i) {
     const std::string_view argument = arguments[i];
     if (argument != computerOption) {
         return argument.substr(computerOption.size() + 1);
     }
-    if (i + 1 < arguments.size() && (arguments[i + 1] == "1" || arguments[i + 1] == "2")) {
+    if (i + 1 < arguments.size() && isNumber(arguments[i + 1])) {
         return arguments[++i];
     }
     return "2";
@@ -88,7 +92,7 @@ std::optional<ProgramOptions> take(std::span<const std::string_view> arguments, 
     } else if (isOption(argument, computerOption)) {
         const std::string_view player = *computerPlayerOf(arguments, i);
         if (player != "1" && player != "2") {
-            return usageError("no player 1 or 2 in", argument);
+            return usageError("the computer's side must be 1 or 2, not", player);
         }
         asked.computer[player == "1" ? 0 : 1] = true;
     } else if (isOption(argument, strengthOption)) {
@@ -145,8 +149,8 @@ std::string helpText() {
 ZARN KEVOT 2011: a fighting game for two players sharing one keyboard.
 
   --record FILE      play as usual and write the session to FILE (asciicast v2)
-  --computer [1|2]   the computer plays player 2, or the player named; give it
-                     twice for a computer on each side
+  --computer [1|2]   the computer plays player 2, or the player named;
+                     --computer 1 --computer 2 puts it on each side
   --strength NAME    how well it plays: weak, medium (the default), strong or
                      hardest
   -h, --help         show this help and exit
@@ -163,8 +167,9 @@ Player 2's keys are the digits: on the numeric keypad (Num Lock on) or on the
 top row. p pauses a bout; menus take one digit key. Ctrl+C ends the game only
 while a name or file name is typed; at the menus and in a bout it does nothing.
 Names are typed for both players as usual, the computer's too; it presses keys
-only during bouts. Saved games are .ZKF files in the current directory. See
-zarnkevot(6).
+only during bouts. Saved games are .ZKF files in the current directory. After
+scripts/play.sh, which builds the game and passes its arguments on, play the
+computer with scripts/play.sh --computer 2 --strength weak. See zarnkevot(6).
 )";
 }
 

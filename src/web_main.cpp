@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "opponent/computer_seats.h"
+#include "held_game.h"
 #include "platform/web/web_platform.h"
 #include "program_options.h"
 #include "screens/screen_loop.h"
@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     const zk::ProgramOptions options = zk::parseArguments(arguments);
     const bool chosen = options.action == zk::ProgramAction::Play;
     const std::array<bool, 2> computer = chosen ? options.computer : std::array<bool, 2>{};
-    zk::ComputerSeats computers;
-    zk::Platform& platform = computers.over(
-        *web, computer, zk::strengthNamed(options.strength).value_or(zk::Strength::Medium));
+    zk::HeldGame game(*web, computer,
+                      zk::strengthNamed(options.strength).value_or(zk::Strength::Medium));
+    zk::Platform& platform = game.top();
     zk::WebFileLayer files;
     try {
         switch (zk::runProgram(platform, &files, zk::computerOn(computer))) {

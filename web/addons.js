@@ -3,3 +3,4 @@ import "./opponent.js";
 import "./netplay.js";
 import "./touch.js";
 import "./gamepad.js";
+import "./visibility.js";

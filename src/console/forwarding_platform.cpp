@@ -42,6 +42,14 @@ void ForwardingPlatform::sleepUntil(uint64_t deadlineNanos) {
     below_.sleepUntil(deadlineNanos);
 }
 
+bool ForwardingPlatform::unseen() {
+    return below_.unseen();
+}
+
+void ForwardingPlatform::waitWhileUnseen() {
+    below_.waitWhileUnseen();
+}
+
 PollObserver* ForwardingPlatform::pollObserver() {
     return below_.pollObserver();
 }

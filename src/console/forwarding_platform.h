@@ -22,6 +22,8 @@ public:
     uint64_t monotonicNanos() override;
     void waitForKeyUntil(uint64_t deadlineNanos) override;
     void sleepUntil(uint64_t deadlineNanos) override;
+    bool unseen() override;
+    void waitWhileUnseen() override;
     PollObserver* pollObserver() override;
 
 protected:

@@ -108,6 +108,15 @@ public:
     virtual void waitForKeyUntil(uint64_t deadlineNanos) = 0;
     virtual void sleepUntil(uint64_t deadlineNanos) = 0;
 
+    // Whether the players cannot see the game now (a terminal too small for the screen, a page
+    // hidden during a bout). The platform's waits return early when this turns true, so a
+    // caller can hold the game's time (console/held_time.h); waitWhileUnseen blocks until it
+    // is false again, dropping the keys pressed meanwhile, with the screen painted whole.
+    // Neither throws: an input that closes meanwhile ends the blocking, and the next key wait
+    // says so.
+    virtual bool unseen() { return false; }
+    virtual void waitWhileUnseen() {}
+
     // Asked once, when the console is made.
     virtual PollObserver* pollObserver() { return nullptr; }
 };

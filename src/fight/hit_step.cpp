@@ -13,9 +13,8 @@ bool runHitStep(Game& game, Player attacker, const HitRule& rule) {
     Fighter& other = fighterOf(game, opponentOf(attacker));
     // 16-bit game numbers: every stored result wraps as the original arithmetic did.
     self.ep = static_cast<int16_t>(self.ep - rule.epCost);
-    // The reach is measured the same way for both attackers: player 2's column minus player 1's.
-    const int distance = game.match.fighters[1].column - game.match.fighters[0].column;
-    if (distance > rule.reach) {
+    // The reach is measured the same way for both attackers.
+    if (distanceBetween(game.match.fighters[0], game.match.fighters[1]) > rule.reach) {
         return false;
     }
     const double r = static_cast<double>(randomUnit(game.console));

@@ -17,7 +17,7 @@ struct StepKey {
 
 // The fighters never come closer than 3 columns, whoever steps.
 bool keepsApart(const Fighter& p1, const Fighter& p2) {
-    return p2.column - p1.column > 3;
+    return distanceBetween(p1, p2) > 3;
 }
 
 constexpr std::array stepKeys{

@@ -48,6 +48,12 @@ inline SideHolders computerOn(std::array<bool, 2> computer) {
     return {.player1 = holder(computer[0]), .player2 = holder(computer[1])};
 }
 
+// The distance of every reach test and step rule: player 2's column minus player 1's, in
+// 16 bits as the game's numbers are, so columns far apart wrap around.
+inline int16_t distanceBetween(const Fighter& p1, const Fighter& p2) {
+    return static_cast<int16_t>(p2.column - p1.column);
+}
+
 inline Player opponentOf(Player player) {
     return player == Player::One ? Player::Two : Player::One;
 }

@@ -21,9 +21,9 @@ void pieceFromLeftEdge(Console& console, int row, int column, std::string_view t
 }
 
 void drawPiece(Console& console, int16_t fighterColumn, const Piece& p) {
-    // Summed in full width and narrowed at the console: a sum past the 16-bit range wraps to
-    // a column far off the screen, which locate refuses.
-    const int column = fighterColumn + p.offset;
+    // Summed in 16 bits as the game's numbers are: a sum past the range wraps to a column far
+    // off the screen, which locate refuses, and which a tab takes modulo the row.
+    const auto column = static_cast<int16_t>(fighterColumn + p.offset);
     switch (p.place) {
         case Place::At:
             piece(console, p.row, column, p.text, p.separator);
@@ -38,7 +38,7 @@ void drawPiece(Console& console, int16_t fighterColumn, const Piece& p) {
             locate(console, p.row, static_cast<int16_t>(1));
             [[fallthrough]];
         case Place::Tab:
-            tabTo(console, static_cast<int16_t>(column));
+            tabTo(console, column);
             printItem(console, p.text, p.separator);
             return;
     }

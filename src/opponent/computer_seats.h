@@ -1,7 +1,8 @@
 #pragma once
 
 // The computer players a run asks for, each over the platform below it, on the machine's
-// clock. The entries (main.cpp, web_main.cpp) make one and run the game on what it returns.
+// clock or on one the caller gives (the entries give the game's held clock, so that the
+// computer's reactions stand still while the game cannot be seen).
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,9 @@ public:
     // the game is to run on: `below` itself when no seat is taken. Each run plays afresh: the
     // players' chance is seeded from the machine's random device.
     Platform& over(Platform& below, std::array<bool, 2> players, Strength strength);
+    // The same on `clock`, which must outlive the players.
+    Platform& over(Platform& below, std::array<bool, 2> players, Strength strength,
+                   OpponentClock& clock);
 
 private:
     SteadyClock clock_;

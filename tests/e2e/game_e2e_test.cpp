@@ -216,16 +216,57 @@ TEST(GameE2e, ATooSmallTerminalIsAskedForTheScreensWholeSize) {
         game.resize(rows, columns);
         ASSERT_TRUE(game.waitFor(asks("40 x 23"), 10s)) << game.screenText();
     }
-    game.send("d");  // a frame that puts the whole bout screen back
+    game.send("d");  // lost: no key reaches the game while it cannot be seen
     game.pump(1s);
     EXPECT_TRUE(asks("40 x 23")(game.screen())) << game.screenText();
     game.resize(23, 40);
+    ASSERT_TRUE(game.waitForText("EP: 100", 10s)) << game.screenText();
+    EXPECT_EQ(game.screenText().find("Press 'P'"), std::string::npos) << game.screenText();
+    game.send("d");  // a frame that puts the whole bout screen back
     ASSERT_TRUE(game.waitForText("Press 'P'", 10s)) << game.screenText();
     EXPECT_EQ(game.screen().rowText(22), "  Press 'P' to pause, and to see Menu.");
     game.send("p");
     ASSERT_TRUE(game.waitForText("7.EXIT", 30s)) << game.screenText();
     game.send("7");
     EXPECT_EQ(game.waitForExit(60s), 0);
+}
+
+// In 80 x 24 the help shows the rows that fit and a last row saying how to see the others:
+// scrolled to its end, every row is read as an 80 x 30 terminal shows it at once; a key
+// that does not scroll leaves the help as before.
+TEST(GameE2e, HelpReadWholeIn80By24) {
+    PtySession game(ZK_GAME_PATH, {24, 80, {}, freshDirectory("help")});
+    ASSERT_TRUE(game.waitForText("3.HELP", 30s)) << game.screenText();
+    game.send("3");
+    ASSERT_TRUE(game.waitForText("Rows 1 to 23 of 28: Up, Down, PgUp, PgDn scroll", 10s))
+        << game.screenText();
+    std::vector<std::string> read;
+    for (int row = 0; row < 23; ++row) {
+        read.push_back(game.screen().rowText(row));
+    }
+    for (int first = 2; first <= 6; ++first) {
+        game.send(keys::down);
+        const std::string says = "Rows " + std::to_string(first) + " to ";
+        ASSERT_TRUE(game.waitForText(says, 5s)) << game.screenText();
+        read.push_back(game.screen().rowText(22));
+    }
+    game.send(keys::down);  // at the end already: the view stays
+    game.pump(300ms);
+    EXPECT_EQ(game.screen().rowText(23).find("Rows 6 to 28 of 28"), 0u) << game.screenText();
+    game.send("\x1b[5~");  // PgUp
+    ASSERT_TRUE(game.waitForText("Rows 1 to 23", 5s)) << game.screenText();
+
+    game.resize(30, 80);
+    ASSERT_TRUE(game.waitFor([](const VirtualTerminal& t) { return !t.rowText(27).empty(); }, 5s))
+        << game.screenText();
+    ASSERT_EQ(read.size(), 28u);
+    for (int row = 0; row < 28; ++row) {
+        EXPECT_EQ(read[static_cast<std::size_t>(row)], game.screen().rowText(row)) << row;
+    }
+    EXPECT_NE(read[27].find("PRESS ANY KEYS TO RETURN"), std::string::npos);
+    game.resize(24, 80);
+    game.send("x");
+    ASSERT_TRUE(game.waitForText("3.HELP", 10s)) << game.screenText();
 }
 
 }  // namespace

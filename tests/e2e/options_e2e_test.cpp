@@ -60,6 +60,7 @@ TEST(OptionsE2e, PrintingOptionsAndErrorsLeaveTheTerminalAlone) {
         {{"-V"}, 0, "zarnkevot 3.00\r\n"},
         {{"--colour"}, 2, "zarnkevot: unknown option '--colour'; usage: zarnkevot"},
         {{"SAVE1"}, 2, "zarnkevot: unexpected argument 'SAVE1'"},
+        {{"--computer", "3"}, 2, "zarnkevot: the computer's side must be 1 or 2, not '3'"},
         {{"--record"}, 2, "zarnkevot: missing file name after '--record'"},
         {{"--record", "no/such/dir/bout.cast"},
          2,

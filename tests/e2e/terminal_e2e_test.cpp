@@ -214,8 +214,13 @@ TEST(TerminalE2e, TooSmallNoticeAndFullRepaint) {
     probe.send("r");  // something on row 25
     ASSERT_TRUE(probe.waitForText("Please make the terminal at least 11 x 25", 10s))
         << probe.screenText();
+    probe.send("c");  // lost: no key reaches the program while its picture cannot be seen
+    probe.pump(300ms);
+    probe.resize(25, 80);
+    ASSERT_TRUE(probe.waitForText("keys: 1", 10s)) << probe.screenText();
+    EXPECT_EQ(probe.screen().rowText(24), std::string(20, ' ') + "R");
     probe.send("c");
-    ASSERT_TRUE(probe.waitForText("PROBE READY", 10s)) << probe.screenText();
+    ASSERT_TRUE(probe.waitForText("keys: 2", 10s)) << probe.screenText();
 
     probe.resize(5, 10);  // the notice wrapped to fit
     ASSERT_TRUE(probe.waitFor(

@@ -1,13 +1,15 @@
 // A small program on the terminal platform alone, for end-to-end tests of the platform
 // without the game: it shows a fixed 40 x 25 picture, the number of keys read and of key-down
 // events, logs every
-// key to keys.txt in its working directory, rings the bell on "b" and ends on "q".
+// key to keys.txt in its working directory, rings the bell on "b" and ends on "q"; "r" puts a
+// cell on row 25 and "c" takes it away.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "console/errors.h"
+#include "console/held_time.h"
 #include "platform/terminal/terminal_platform.h"
 
 namespace {
@@ -27,6 +29,8 @@ int main() {
     if (!terminal) {
         return 0;
     }
+    // As the game runs on it: held while the terminal is too small for the picture.
+    zk::HeldTime held(*terminal);
     std::vector<zk::Cell> cells(40 * 25);
     put(cells, 1, 1, "PROBE READY", 14);
     put(cells, 5, 1, "\x01\x02\x0f\xb1\xdb", 15);
@@ -65,8 +69,8 @@ int main() {
             put(cells, 3, 1, "keys: " + std::to_string(count) + "   ", 15);
             put(cells, 10, 1, "downs: " + std::to_string(terminal->keyQueue().keyDowns()) + "   ",
                 15);
-            terminal->present(image);
-            terminal->waitForEvent(seen, zk::noDeadline);
+            held.present(image);
+            held.waitForEvent(seen, zk::noDeadline);
         }
     } catch (const zk::InputClosed&) {
         std::fputs("closed\n", log);

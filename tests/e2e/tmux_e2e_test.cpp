@@ -148,10 +148,12 @@ std::string fileText(const std::filesystem::path& path) {
 }
 
 // A second player attaches from a terminal of another kind and size (Debian's default TERM
-// of xterm, larger than the window), which tmux first draws in eight colours. tmux tells the
-// game of the attach by a focus-in when no other client has the focus (the first player is in
-// another window here); the game then draws its whole screen again (seen in its recording),
-// and both players see every cell in the same colours.
+// of xterm, larger than the window). tmux draws for it in the eight colours of its terminfo
+// entry until the terminal has answered the version query (XTerm(379)), and does not draw it
+// again when the answer comes: so the test waits for that answer to be taken (tmux then turns
+// the terminal's focus reports on) before the focus comes to the game. With no client having
+// the focus, the second one's focus-in reaches the game, which draws its whole screen again
+// (seen in its recording), and both players see every cell in the same colours.
 TEST(TmuxE2e, ASecondClientSeesTheColoursTheFirstSees) {
     const std::string tmux = tmuxPath();
     if (tmux.empty()) {
@@ -161,12 +163,18 @@ TEST(TmuxE2e, ASecondClientSeesTheColoursTheFirstSees) {
     ASSERT_TRUE(game.started());
     PtySession one(tmux, game.client());
     ASSERT_TRUE(one.waitForText("4.EXIT GAME", 30s)) << one.screenText();
-    one.send("\x1b[O");  // the first player's terminal loses the focus
+    PtySession two(tmux, game.client("xterm", 30, 90, "XTerm(379)"));
+    ASSERT_TRUE(two.waitForText("4.EXIT GAME", 30s)) << two.screenText();
+    const auto focusReports = [&](const VirtualTerminal&) {
+        return two.output().find("\x1b[?1004h") != std::string::npos;
+    };
+    ASSERT_TRUE(two.waitFor(focusReports, 30s)) << "tmux never took the terminal's answers";
+    one.send("\x1b[O");  // both players' terminals lose the focus
+    two.send("\x1b[O");
     one.pump(500ms);
     const std::filesystem::path cast = game.directory() / "game.cast";
     const std::size_t before = fileText(cast).size();
-    PtySession two(tmux, game.client("xterm", 30, 90, "XTerm(379)"));
-    ASSERT_TRUE(two.waitForText("4.EXIT GAME", 30s)) << two.screenText();
+    two.send("\x1b[I");  // the second player's terminal takes it
     // Every cell's background, and the foreground of those that show a glyph.
     const auto looks = [](const VirtualTerminal& vt) {
         std::string out;

@@ -19,15 +19,17 @@ set(allowed_platform/terminal "console/|platform/terminal/")
 set(allowed_platform/web "console/|platform/web/")
 set(allowed_opponent "console/|opponent/")
 set(allowed_program_options "program_options")
-set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|opponent/|program_options")
-set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|opponent/|program_options|web_file_layer")
+# The platform a run plays on: the console's held time under the computer players.
+set(allowed_held_game "console/|opponent/|held_game")
+set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|opponent/|program_options|held_game")
+set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|opponent/|program_options|web_file_layer|held_game")
 # The browser's saved-game files: the system's calls with the page's locks and store.
 set(allowed_web_file_layer "savegame/|web_file_layer")
 # The generator of the page's tables reads the console's screen and the saved-game rule, and
 # the web platform's shared layout; it is no entry of the game.
 set(allowed_page_tables "console/|savegame/|platform/web/shared_layout.h")
 set(layers console fight savegame screens platform/terminal platform/web opponent program_options
-    main web_main web_file_layer page_tables)
+    held_game main web_main web_file_layer page_tables)
 
 # The module a file belongs to: its path under SOURCE_DIR without the extension.
 function(module_of path out)

@@ -79,9 +79,12 @@ TEST(ProgramOptions, ComputerPlayers) {
         {{"--computer", "--strength", "weak"}, {false, true}, "weak", ""},
         {{"--strength=strong", "--computer=2"}, {false, true}, "strong", ""},
         {{"--computer", "--strength", "hardest"}, {false, true}, "hardest", ""},
-        // A 1 or 2 belongs to --computer only right after it; anything else is an argument.
-        {{"--computer", "3"}, {}, "", "zarnkevot: unexpected argument '3'"},
-        {{"--computer=3"}, {}, "", "zarnkevot: no player 1 or 2 in '--computer=3'"},
+        // A number right after --computer is its side, which must be 1 or 2; anything else
+        // is an argument of its own.
+        {{"--computer", "3"}, {}, "", "zarnkevot: the computer's side must be 1 or 2, not '3'"},
+        {{"--computer", "0"}, {}, "", "zarnkevot: the computer's side must be 1 or 2, not '0'"},
+        {{"--computer=3"}, {}, "", "zarnkevot: the computer's side must be 1 or 2, not '3'"},
+        {{"--computer", "x"}, {}, "", "zarnkevot: unexpected argument 'x'"},
         {{"--computer", "--strength"}, {}, "", "zarnkevot: missing strength after"},
         {{"--computer", "--strength", "hard"}, {}, "", "zarnkevot: unknown strength 'hard'"},
         {{"--strength", "weak"}, {}, "", "zarnkevot: no --computer for '--strength'"},
@@ -108,7 +111,8 @@ TEST(ProgramOptions, HelpNamesEveryKeyAndVersionTheGame) {
     const std::string help = helpText();
     for (const std::string_view key :
          {"a  d", "4  6", " w ", " 8", " s ", " 5", " q ", " 7", " e ", " 9", " x ", " 2",
-          "p pauses", "--record FILE", "--computer [1|2]", "weak, medium", "strong", "hardest"}) {
+          "p pauses", "--record FILE", "--computer [1|2]", "--computer 1 --computer 2",
+          "scripts/play.sh --computer 2", "weak, medium", "strong", "hardest"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
     EXPECT_EQ(versionText(), "zarnkevot 3.00\n");

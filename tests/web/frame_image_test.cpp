@@ -78,7 +78,9 @@ TEST(WebKeyRingEntry, ReadsTheSeatAndRefusesWhatItDoesNotKnow) {
          WebKeyEntry{WebKeyRing::KeyPress, Key{'4', 0, KeySeat::Guest}}},
         {"a guest's modifier", guest | keyDown,
          WebKeyEntry{WebKeyRing::KeyDown, Key{0, 0, KeySeat::Guest}}},
-        {"an unknown kind", (2u << WebKeyRing::kindShift) | 'a', std::nullopt},
+        {"the page hidden", (uint32_t{WebKeyRing::Unseen} << WebKeyRing::kindShift) | 1u,
+         WebKeyEntry{WebKeyRing::Unseen, Key{1, 0}}},
+        {"an unknown kind", (3u << WebKeyRing::kindShift) | 'a', std::nullopt},
         {"an unknown seat", (2u << WebKeyRing::seatShift) | 'a', std::nullopt},
         {"a seat far off", 0x80000000u | 'a', std::nullopt},
     };

@@ -7,6 +7,10 @@
 #include <array>
 #include <cerrno>
 #include <system_error>
+#include <utility>
+
+#include "platform/terminal/scroll_view.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace zk {
 
@@ -26,6 +30,7 @@ KeyReader::KeyReader(int inputFd, int wakeFd, KeyQueue& queue, bool utf8)
     if (pipe2(stopPipe_, O_CLOEXEC) != 0) {
         throw std::system_error(errno, std::generic_category(), "pipe");
     }
+    const EndSignalsHeld held;  // the game's thread gives the terminal back, not this one
     thread_ = std::thread([this] { run(); });
 }
 
@@ -63,12 +68,31 @@ bool KeyReader::pushWhenRoom(Key key) {
     return true;
 }
 
+bool KeyReader::divert(Key key) {
+    if (!diverting_.load(std::memory_order_acquire) || !isScrollKey(key)) {
+        return false;
+    }
+    const std::lock_guard lock(mutex_);
+    diverted_.push_back(key);
+    divertedWaiting_.store(true, std::memory_order_release);
+    return true;
+}
+
+std::vector<Key> KeyReader::takeScrollKeys() {
+    const std::lock_guard lock(mutex_);
+    divertedWaiting_.store(false, std::memory_order_release);
+    return std::exchange(diverted_, {});
+}
+
 bool KeyReader::take(const InputEvent& event) {
+    const bool dropped = dropping_.load(std::memory_order_acquire);
     switch (event.kind) {
         case InputEvent::Kind::Key:
-            return pushWhenRoom(event.key);
+            return dropped || divert(event.key) || pushWhenRoom(event.key);
         case InputEvent::Kind::KeyDown:
-            queue_.noteKeyDown();
+            if (!dropped) {
+                queue_.noteKeyDown();
+            }
             break;
         case InputEvent::Kind::KittyFlags:
             kittyFlags_.store(event.value, std::memory_order_release);

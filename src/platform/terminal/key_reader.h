@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "console/key_queue.h"
 #include "platform/terminal/key_decoder.h"
@@ -31,6 +32,14 @@ public:
     // True once the input has ended (end of file or an error on the terminal).
     bool inputClosed() const { return closed_.load(std::memory_order_acquire); }
 
+    // What the terminal shows decides where keys go, from the moment it shows it: while the
+    // game cannot be seen they are dropped; while a screen is scrolled into it, the keys that
+    // scroll it are kept for the platform (takeScrollKeys) and never reach the game.
+    void dropKeys(bool drop) { dropping_.store(drop, std::memory_order_release); }
+    void divertScrollKeys(bool divert) { diverting_.store(divert, std::memory_order_release); }
+    std::vector<Key> takeScrollKeys();
+    bool scrollKeysWaiting() const { return divertedWaiting_.load(std::memory_order_acquire); }
+
     // The terminal's answers to the startup queries.
     int kittyFlags() const { return kittyFlags_.load(std::memory_order_acquire); }  // -1 none
     bool deviceAttributesSeen() const { return attributesSeen_.load(std::memory_order_acquire); }
@@ -49,6 +58,7 @@ private:
     void drainWakeBytes();
     void deliver(const std::vector<InputEvent>& events);
     bool take(const InputEvent& event);  // false when the reader stops first
+    bool divert(Key key);                // true when kept for the platform
     bool pushWhenRoom(Key key);
     void wakeWaiters();
 
@@ -63,6 +73,10 @@ private:
     std::atomic<int> kittyFlags_{-1};
     std::atomic<bool> attributesSeen_{false};
     std::atomic<bool> focusIn_{false};
+    std::atomic<bool> dropping_{false};
+    std::atomic<bool> diverting_{false};
+    std::atomic<bool> divertedWaiting_{false};
+    std::vector<Key> diverted_;  // under mutex_
     std::mutex mutex_;
     std::condition_variable woken_;
     std::thread thread_;

@@ -1,6 +1,5 @@
 #include "platform/terminal/system_clock.h"
 
-#include <cerrno>
 #include <ctime>
 
 #include "console/timer_ticks.h"
@@ -52,13 +51,6 @@ uint64_t readMonotonicNanos() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(now.tv_nsec);
-}
-
-void sleepUntilNanos(uint64_t deadline) {
-    const timespec until{static_cast<time_t>(deadline / 1'000'000'000u),
-                         static_cast<long>(deadline % 1'000'000'000u)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
 }
 
 }  // namespace zk

@@ -22,9 +22,7 @@ TimeOfDay readTimeOfDay(LocalTimeCache& cache);
 // The PC timer tick, 18.2 per second, from a monotonic clock (origin: first call's epoch).
 uint64_t readTicks();
 
-// The monotonic clock in nanoseconds, and a sleep until a time of it (signals do not cut it
-// short).
+// The monotonic clock in nanoseconds.
 uint64_t readMonotonicNanos();
-void sleepUntilNanos(uint64_t deadline);
 
 }  // namespace zk

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/terminal/session_recorder.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace zk {
 
@@ -88,6 +89,15 @@ void TerminalDisplay::serviceRequests() {
     writeFrame();
 }
 
+bool TerminalDisplay::scrollBy(Key key) {
+    if (!scrolled_ || !isScrollKey(key)) {
+        return false;
+    }
+    scroll(view_, key, *scrolled_);
+    writeFrame();
+    return true;
+}
+
 void TerminalDisplay::readSize() {
     winsize ws{};
     if (ioctl(terminal_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -105,8 +115,17 @@ void TerminalDisplay::writeFrame() {
     if (terminal_.state.load() != Taken || last_.cells == nullptr) {
         return;
     }
-    const std::string bytes = renderFrame(shown_, last_, columns_, rows_, traits_);
+    scrolled_ = scrolledImage(last_, view_, columns_, rows_);
+    if (scrolled_) {
+        scrolled_->image.cells = &scrolled_->cells;
+    }
+    const DisplayImage& image = scrolled_ ? scrolled_->image : last_;
+    const std::string bytes = renderFrame(shown_, image, columns_, rows_, traits_);
+    if (showing_) {
+        showing_(showsNotice(), scrolled_.has_value());
+    }
     if (!bytes.empty()) {
+        const EndSignalsHeld held;
         writeUpdate(terminal_, bytes);
     }
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "console/errors.h"
@@ -49,6 +50,13 @@ public:
             shutDown();
             throw;
         }
+        display_.onShowing([this](bool notice, bool scrolled) {
+            if (!reader_) {
+                return;
+            }
+            reader_->dropKeys(notice);
+            reader_->divertScrollKeys(scrolled);
+        });
         negotiateKeyboardProtocol(prepared_, *reader_);
     }
 
@@ -78,8 +86,8 @@ public:
         for (;;) {
             pushKeyboardProtocolIfAnswered(prepared_, *reader_);
             repaintOnFocus();
-            display_.serviceRequests();
-            if (queue_.keyDowns() != seenKeyDowns) {
+            scroll();
+            if (queue_.keyDowns() != seenKeyDowns || unseen()) {
                 return;
             }
             if (reader_->inputClosed()) {
@@ -92,8 +100,9 @@ public:
             reader_->waitUntil(
                 [&] {
                     return queue_.keyDowns() != seenKeyDowns || reader_->inputClosed() ||
-                           prepared_.resized.load() || prepared_.repaint.load() ||
-                           reader_->focusGained() || keyboardProtocolAnswered(prepared_, *reader_);
+                           displayRequested() || reader_->focusGained() ||
+                           reader_->scrollKeysWaiting() ||
+                           keyboardProtocolAnswered(prepared_, *reader_);
                 },
                 wakeTime(now, deadlineTick));
         }
@@ -102,24 +111,59 @@ public:
     uint64_t monotonicNanos() override { return readMonotonicNanos(); }
 
     void waitForKeyUntil(uint64_t deadlineNanos) override {
-        while (queue_.empty()) {
-            display_.serviceRequests();
+        // The reader thread notifies the condition after every key it pushes.
+        waitForNanos(deadlineNanos, [&] { return !queue_.empty(); });
+    }
+
+    // A resize ends a delay too, so that time stops at once when the game cannot be seen.
+    void sleepUntil(uint64_t deadlineNanos) override {
+        waitForNanos(deadlineNanos, [] { return false; });
+    }
+
+    // Once the input has ended, nothing can be pressed to be seen: the game runs on to the key
+    // wait that says so.
+    bool unseen() override {
+        display_.serviceRequests();
+        return display_.showsNotice() && !reader_->inputClosed();
+    }
+
+    // The reader drops keys from the moment the notice shows until the grid is back, painted
+    // whole, since a resize forgets what the terminal showed.
+    void waitWhileUnseen() override {
+        while (unseen()) {
+            repaintOnFocus();
+            reader_->waitUntil(
+                [&] {
+                    return displayRequested() || reader_->inputClosed() || reader_->focusGained();
+                },
+                std::chrono::steady_clock::time_point::max());
+        }
+    }
+
+private:
+    // A screen scrolled into a short terminal takes its scroll keys here: they move the view
+    // and never reach the game, which waits for any other key.
+    void scroll() {
+        for (const Key key : reader_->takeScrollKeys()) {
+            display_.scrollBy(key);
+        }
+    }
+
+    bool displayRequested() const { return prepared_.resized.load() || prepared_.repaint.load(); }
+
+    // Waits until done() holds, the clock reaches the deadline or the game stops being seen.
+    void waitForNanos(uint64_t deadlineNanos, const std::function<bool()>& done) {
+        while (!done() && !unseen()) {
             const uint64_t now = readMonotonicNanos();
             if (now >= deadlineNanos) {
                 return;
             }
-            // The reader thread notifies the condition after every key it pushes.
             reader_->waitUntil(
-                [&] {
-                    return !queue_.empty() || prepared_.resized.load() || prepared_.repaint.load();
-                },
+                [&] { return done() || displayRequested(); },
                 std::chrono::steady_clock::now() + std::chrono::nanoseconds(deadlineNanos - now));
         }
     }
 
-    void sleepUntil(uint64_t deadlineNanos) override { sleepUntilNanos(deadlineNanos); }
-
-private:
     // A terminal that takes the focus may have drawn the screen on its own meanwhile: a
     // tmux client attaching draws what it holds before it knows the new terminal's colours.
     void repaintOnFocus() {

@@ -92,6 +92,19 @@ void onResize(int) {
 
 }  // namespace
 
+EndSignalsHeld::EndSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int sig : endSignals) {
+        sigaddset(&held, sig);
+    }
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+EndSignalsHeld::~EndSignalsHeld() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 SavedHandlers installSignalHandlers(PreparedTerminal& terminal) {
     signalTarget.store(&terminal);
     SavedHandlers saved;

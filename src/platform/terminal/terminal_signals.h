@@ -16,6 +16,21 @@ inline constexpr std::array<int, 4> endSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT}
 inline constexpr std::array<int, 5> crashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 inline constexpr std::array<int, 3> handOverSignals{SIGTSTP, SIGCONT, SIGWINCH};
 
+// Holds the end signals back on the calling thread while it lives. Around a frame's write, the
+// write and the note of how far it got are one step for the handlers, so they end an update
+// the frame left open and no other; a thread made meanwhile holds them back for good, so they
+// come to the game's thread alone.
+class EndSignalsHeld {
+public:
+    EndSignalsHeld();
+    ~EndSignalsHeld();
+    EndSignalsHeld(const EndSignalsHeld&) = delete;
+    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
 // The handlers found in place, put back on uninstalling.
 struct SavedHandlers {
     std::array<struct sigaction, endSignals.size() + crashSignals.size() + handOverSignals.size()>

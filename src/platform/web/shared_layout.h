@@ -29,6 +29,7 @@ struct WebKeyRing {
     enum Kind : int32_t {
         KeyPress = 0,  // a key for the queue: a character code, or code 0 and a scan code
         KeyDown = 1,   // a key went down that leaves nothing to read (Shift, Ctrl, Alt alone)
+        Unseen = 2,    // code 1: the page is hidden during a bout, its time held; code 0: shown
     };
     // Who pressed it: the host's page writes a network guest's keys with its seat, and the
     // engine judges them where it reads them.
@@ -91,7 +92,7 @@ constexpr std::optional<WebKeyEntry> readKeyEntry(int32_t entry) {
     const auto bits = static_cast<uint32_t>(entry);
     const uint32_t kind = (bits >> WebKeyRing::kindShift) & WebKeyRing::kindMask;
     const uint32_t seat = bits >> WebKeyRing::seatShift;
-    if (kind > WebKeyRing::KeyDown || seat > WebKeyRing::Guest) {
+    if (kind > WebKeyRing::Unseen || seat > WebKeyRing::Guest) {
         return std::nullopt;
     }
     return WebKeyEntry{

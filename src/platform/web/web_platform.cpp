@@ -28,6 +28,7 @@ public:
     ~BrowserPlatform() override {
         stopping_.store(true);
         emscripten_futex_wake(&ring_.tail, INT_MAX);
+        emscripten_futex_wake(&unseen_, INT_MAX);
         pump_.join();
     }
 
@@ -57,7 +58,7 @@ public:
             // The pump counts a delivery after it has pushed, so a key pushed between these
             // reads changes delivered_ and the wait below returns at once.
             const int32_t delivered = delivered_.load();
-            if (queue_.keyDowns() != seenKeyDowns || readWebTicks() >= deadlineTick) {
+            if (queue_.keyDowns() != seenKeyDowns || readWebTicks() >= deadlineTick || unseen()) {
                 return;
             }
             const double ms =
@@ -73,7 +74,7 @@ public:
             // As in waitForEvent: a delivery between these reads makes the wait return at once.
             const int32_t delivered = delivered_.load();
             const uint64_t now = readWebNanos();
-            if (!queue_.empty() || now >= deadlineNanos) {
+            if (!queue_.empty() || now >= deadlineNanos || unseen()) {
                 return;
             }
             emscripten_futex_wait(&delivered_, static_cast<uint32_t>(delivered),
@@ -81,10 +82,25 @@ public:
         }
     }
 
+    // The pump wakes this wait too, so that a page hidden during a delay holds it at once.
     void sleepUntil(uint64_t deadlineNanos) override {
-        // Nothing ever wakes this word: the wait is Atomics.wait's timeout alone.
-        for (uint64_t now = readWebNanos(); now < deadlineNanos; now = readWebNanos()) {
-            emscripten_futex_wait(&sleeper_, 0, static_cast<double>(deadlineNanos - now) / 1e6);
+        for (;;) {
+            const int32_t delivered = delivered_.load();
+            const uint64_t now = readWebNanos();
+            if (now >= deadlineNanos || unseen()) {
+                return;
+            }
+            emscripten_futex_wait(&delivered_, static_cast<uint32_t>(delivered),
+                                  static_cast<double>(deadlineNanos - now) / 1e6);
+        }
+    }
+
+    bool unseen() override { return unseen_.load() != 0; }
+
+    // The page sends no keys while it is hidden, and the pump drops any that come.
+    void waitWhileUnseen() override {
+        while (unseen_.load() != 0 && !stopping_.load()) {
+            emscripten_futex_wait(&unseen_, 1, INFINITY);
         }
     }
 
@@ -122,10 +138,23 @@ private:
         if (!read) {
             return;
         }
-        if (read->kind == WebKeyRing::KeyDown) {
+        if (read->kind == WebKeyRing::Unseen) {
+            noteUnseen(read->key.code != 0);
+        } else if (unseen_.load() != 0) {
+            return;
+        } else if (read->kind == WebKeyRing::KeyDown) {
             queue_.noteKeyDown(read->key.seat);
         } else {
             queue_.push(read->key);
+        }
+    }
+
+    // The page says when it is hidden during a bout; the delivery that follows wakes the
+    // game's waits, which then hold its time.
+    void noteUnseen(bool unseen) {
+        unseen_.store(unseen ? 1 : 0);
+        if (!unseen) {
+            emscripten_futex_wake(&unseen_, INT_MAX);
         }
     }
 
@@ -134,7 +163,7 @@ private:
     KeyQueue queue_;
     std::atomic<int32_t> delivered_{0};
     std::atomic<bool> stopping_{false};
-    std::atomic<int32_t> sleeper_{0};
+    std::atomic<int32_t> unseen_{0};
     WebLocalTime clock_;
     std::thread pump_;
 };
