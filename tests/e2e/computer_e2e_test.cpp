@@ -130,6 +130,8 @@ TEST(ComputerE2e, ABoutStandsStillWhileTheTerminalIsTooSmall) {
             },
             5s));
         EXPECT_EQ(screenNow(game), before);
+        // Player 1 steps in: the bout goes on whether or not the computer chose to move.
+        game.send("d");
         game.pump(2s);
         EXPECT_NE(screenNow(game), before) << "the bout went on";
         // A DA JUE pressed while unseen would have spent 40 of player 1's EP.
