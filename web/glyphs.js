@@ -1,7 +1,7 @@
 // The PC's text screen as pixels: each cell's glyph from the glyph sheet's 8 x 16 bitmap
 // (GNU Unifont made into code page 437 at build time), twice as wide on the 40-column
-// screens as the PC's 40-column mode draws them, and the whole-pixel scale the picture is
-// shown at. Nothing here touches the page, so node tests it.
+// screens as the PC's 40-column mode draws them, and the size the picture is shown
+// at. Nothing here touches the page, so node tests it.
 
 const glyphHeight = 16;
 const blankBit = 0x80;
@@ -17,18 +17,25 @@ export function pictureSize(frame) {
   return { width: frame.width * cellWidth(frame), height: frame.height * glyphHeight };
 }
 
-// The largest size of the picture in a room of roomWidth x roomHeight CSS pixels at the
-// given device pixel ratio: a whole number of device pixels for each font pixel wherever one
-// at least fits, else as much as the room holds (still without smoothing).
+// Below this share of the room's fitting size, a whole scale leaves too much of it unused.
+const wholeEnough = 0.8;
+
+// The picture's size in a room of roomWidth x roomHeight CSS pixels at the given device
+// pixel ratio. The canvas holds the frame at the largest whole number of device pixels a
+// font pixel that fits (at least one), so every letter is drawn sharp; it is shown at that
+// size where that fills most of the room, else enlarged further, smoothly, to the size that
+// fits (or shrunk, smoothly, where not even one device pixel a font pixel fits).
 export function fitCells(frame, roomWidth, roomHeight, ratio) {
   const size = pictureSize(frame);
-  const most = Math.min(roomWidth * ratio / size.width, roomHeight * ratio / size.height);
-  const scale = most >= 1 ? Math.floor(most) : Math.max(most, 0.05);
-  const deviceWidth = Math.max(1, Math.round(size.width * scale));
-  const deviceHeight = Math.max(1, Math.round(size.height * scale));
+  const most = Math.max(0.05,
+    Math.min(roomWidth * ratio / size.width, roomHeight * ratio / size.height));
+  const scale = Math.max(1, Math.floor(most));
+  const shown = most >= 1 && scale / most >= wholeEnough ? scale : most;
   return {
-    scale, deviceWidth, deviceHeight,
-    cssWidth: deviceWidth / ratio, cssHeight: deviceHeight / ratio,
+    scale, smooth: shown !== scale,
+    deviceWidth: size.width * scale, deviceHeight: size.height * scale,
+    cssWidth: Math.max(1, Math.round(size.width * shown)) / ratio,
+    cssHeight: Math.max(1, Math.round(size.height * shown)) / ratio,
   };
 }
 
@@ -64,27 +71,76 @@ export function paintCell(pixels, stride, left, top, width, bits, code, ink, pap
   }
 }
 
-// The whole frame into pixels of stride pictureSize(frame).width; pixelFor(index) gives a
-// colour index's pixel.
-export function paintFrame(pixels, frame, bits, pixelFor) {
+// Cells from..to - 1 of one row (from 0) into pixels of stride pictureSize(frame).width, the
+// edit mark's cell too where it is among them; pixelFor(index) gives a colour index's pixel.
+export function paintRow(pixels, frame, bits, pixelFor, row, from, to) {
   const stride = pictureSize(frame).width;
   const width = cellWidth(frame);
   const paper = pixelFor(0);
-  for (let r = 0; r < frame.height; ++r) {
-    for (let c = 0; c < frame.width; ++c) {
-      const i = 2 * (r * frame.width + c);
-      const attr = frame.cells[i + 1];
-      const code = attr & blankBit ? 32 : frame.cells[i];
-      paintCell(pixels, stride, c * width, r * glyphHeight, width, bits, code,
-        pixelFor(attr & 15), paper, false);
-    }
+  for (let c = from; c < to; ++c) {
+    const i = 2 * (row * frame.width + c);
+    const attr = frame.cells[i + 1];
+    const code = attr & blankBit ? 32 : frame.cells[i];
+    paintCell(pixels, stride, c * width, row * glyphHeight, width, bits, code,
+      pixelFor(attr & 15), paper, false);
   }
   // The edit mark's cell as the engine resolved it: the cell in one colour, the character
   // in another, and in insert mode an underline (the PC's lowest pixel rows).
-  const mark = frame.mark;
-  if (mark && mark.shape && mark.row >= 1 && mark.row <= frame.height &&
-      mark.column >= 1 && mark.column <= frame.width) {
-    paintCell(pixels, stride, (mark.column - 1) * width, (mark.row - 1) * glyphHeight, width,
-      bits, mark.glyph, pixelFor(mark.glyphColor), pixelFor(mark.cellColor), mark.shape === 2);
+  const mark = markCell(frame);
+  if (mark && mark.row === row && mark.column >= from && mark.column < to) {
+    paintCell(pixels, stride, mark.column * width, row * glyphHeight, width, bits,
+      frame.mark.glyph, pixelFor(frame.mark.glyphColor), pixelFor(frame.mark.cellColor),
+      frame.mark.shape === 2);
   }
+}
+
+// The edit mark's row and column from 0, or null where none is shown.
+export function markCell(frame) {
+  const mark = frame.mark;
+  if (!mark || !mark.shape || mark.row < 1 || mark.row > frame.height ||
+      mark.column < 1 || mark.column > frame.width) return null;
+  return { row: mark.row - 1, column: mark.column - 1 };
+}
+
+function sameMark(a, b) {
+  return a.shape === b.shape && a.row === b.row && a.column === b.column &&
+    a.glyph === b.glyph && a.glyphColor === b.glyphColor && a.cellColor === b.cellColor;
+}
+
+function widen(rows, cell) {
+  if (!cell) return;
+  const span = rows[cell.row];
+  rows[cell.row] = span ? [Math.min(span[0], cell.column), Math.max(span[1], cell.column + 1)]
+    : [cell.column, cell.column + 1];
+}
+
+// What to paint again after the frame before (null: none drawn), for each row: the span
+// [from, to) of cells from the first changed one to the last, or null where none changed.
+// Every cell where the size or the colours' meaning differ.
+export function changedRows(before, frame) {
+  const whole = !before || before.width !== frame.width || before.height !== frame.height ||
+    before.mode !== frame.mode || before.background !== frame.background;
+  const rows = [];
+  const width = frame.width;
+  for (let r = 0; r < frame.height; ++r) {
+    let from = whole ? 0 : -1;
+    let to = whole ? width : 0;
+    for (let i = 2 * r * width, end = i + 2 * width; !whole && i < end; ++i) {
+      if (before.cells[i] === frame.cells[i]) continue;
+      const column = (i >> 1) - r * width;
+      if (from < 0) from = column;
+      to = column + 1;
+    }
+    rows.push(from < 0 ? null : [from, to]);
+  }
+  if (!whole && !sameMark(before.mark, frame.mark)) {
+    widen(rows, markCell(before));
+    widen(rows, markCell(frame));
+  }
+  return rows;
+}
+
+// The whole frame into pixels of stride pictureSize(frame).width.
+export function paintFrame(pixels, frame, bits, pixelFor) {
+  for (let r = 0; r < frame.height; ++r) paintRow(pixels, frame, bits, pixelFor, r, 0, frame.width);
 }

@@ -3,7 +3,6 @@
 // upload. The engine runs on a worker thread (zarnkevot.js starts it), so nothing here waits
 // for a frame of the game.
 import "./addons.js";
-import { layout } from "./display.js";
 import { watchForFaults } from "./ends.js";
 import { refuseEngine, startEngine } from "./engine.js";
 import { startEngineUnlessHeld } from "./hooks.js";
@@ -16,7 +15,6 @@ listenToKeyboard();
 fitWindow();
 watchForFaults();
 showSavedGames();
-layout();
 const isolation = await becomeIsolated();
 if (isolation === "isolated") startEngineUnlessHeld(startEngine);
 else if (isolation !== "reloading") refuseEngine(isolationNeeds[isolation]);

@@ -8,23 +8,29 @@ import { fitCells, glyphBits, paintFrame } from "../../web/glyphs.js";
 const game = { width: 40, height: 25 };
 const help = { width: 80, height: 30 };
 
-test("the picture takes the largest whole scale the room holds", () => {
+test("the picture is drawn at a whole scale and shown at it where that fills the room", () => {
   const cases = [
-    // frame, room width x height in CSS pixels, device pixel ratio, scale, CSS size
-    [game, 1044, 700, 1, 1, [640, 400]],
-    [game, 1279, 799, 1, 1, [640, 400]],  // just short of twice
+    // frame, room width x height in CSS pixels, device pixel ratio, canvas scale, CSS size
+    [game, 700, 450, 1, 1, [640, 400]],
+    [game, 780, 480, 1, 1, [640, 400]],  // a whole scale filling most of the room
+    [game, 1279, 799, 1, 1, [1278, 799]],  // just short of twice: enlarged smoothly
     [game, 1280, 800, 1, 2, [1280, 800]],
+    [game, 1500, 900, 1, 2, [1280, 800]],
     [game, 1044, 600, 2, 3, [960, 600]],
-    [help, 684, 400, 1, 400 / 480, [533, 400]],  // less than one fits: as much as the room holds
-    [help, 700, 500, 1.5, 1, [640 / 1.5, 480 / 1.5]],
+    [game, 1130, 668, 1, 1, [1069, 668]],  // a laptop beside the side panel
+    [game, 382, 700, 3, 1, [382, 238.66666666666666]],  // a phone: 1.79 device pixels
+    [help, 684, 400, 1, 1, [533, 400]],  // less than one fits: shrunk, smoothly
+    [help, 700, 500, 1.5, 1, [1000 / 1.5, 500]],
     [null, 700, 500, 1, 1, [640, 400]],  // before the first frame: the game's screen
   ];
   for (const [frame, w, h, ratio, scale, css] of cases) {
     const fit = fitCells(frame, w, h, ratio);
-    assert.equal(fit.scale, scale, `${w} x ${h} at ${ratio}`);
-    assert.deepEqual([fit.cssWidth, fit.cssHeight], css, `${w} x ${h} at ${ratio}`);
-    assert.deepEqual([fit.deviceWidth, fit.deviceHeight],
-      css.map((v) => Math.round(v * ratio)));
+    const what = `${w} x ${h} at ${ratio}`;
+    assert.equal(fit.scale, scale, what);
+    assert.deepEqual([fit.cssWidth, fit.cssHeight], css, what);
+    const native = frame === help ? [640, 480] : [640, 400];
+    assert.deepEqual([fit.deviceWidth, fit.deviceHeight], native.map((v) => v * scale), what);
+    assert.equal(fit.smooth, css[0] * ratio !== fit.deviceWidth, what);
   }
 });
 
