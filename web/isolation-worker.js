@@ -27,8 +27,12 @@ async function keepVersion() {
   if (!page.ok || !(await page.clone().text()).includes(`"${site.folder}/"`)) {
     throw new Error(`the host no longer serves the version ${site.version}`);
   }
-  await cache.addAll(site.files.map((name) =>
-    new Request(`${site.folder}/${name}`, { cache: "reload" })));
+  await Promise.all(site.files.map(async (name) => {
+    const url = new URL(`${site.folder}/${name}`, pageKey).href;
+    const response = await fetch(url, { cache: "reload" });
+    if (!response.ok) throw new Error(`${url}: ${response.status}`);
+    await cache.put(url, response);
+  }));
   await cache.put(pageKey, page);
 }
 
