@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Makes the built site one version, named by its content: every file the page asks for
-(the page's modules and styles, the engine's script, worker and WebAssembly, the tables, the
-glyph sheet, the app's manifest and icons) goes into the folder v-HASH/, HASH from all their
-bytes, and index.html names that folder as its base, with a preload for each file the start
-needs. A visit after an update thus gets all of one version, never a mix of two: a new
+(the page's modules bundled into few by esbuild, its styles, the engine's script, worker and
+WebAssembly, the glyph sheet, the app's manifest and icons) goes into the folder v-HASH/,
+HASH from all their bytes, and index.html names that folder as its base, with a preload for
+each file the start needs. A visit after an update thus gets all of one version, never a mix of two: a new
 index.html names a new folder, and an old one still loading finds its own folder's files.
 The service worker (isolation-worker.js) is given the version and its files to keep.
 
@@ -18,13 +18,20 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import sys
+import tempfile
 
 import glyph_sheet
 import site_icons
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 UNVERSIONED = ("index.html", "isolation-worker.js")
 ENGINE = ("zarnkevot.js", "zarnkevot.wasm", "zarnkevot.worker.js")
+# The bundle's entries: the page, and the hooks that other parts and tests import by name
+# (their own file, sharing the page's modules, not a second copy of them).
+ENTRIES = ("page.js", "hooks.js")
+IMPORTED = re.compile(r"""\b(?:import|from)\s*["']\./([\w.-]+\.js)["']""")
 SITE_LINE = re.compile(r"^const site = .*;$", re.M)
 
 
@@ -45,14 +52,34 @@ def app_files(site):
     return files
 
 
+def bundle(site):
+    """The page's modules (the site's, beside the tables the build wrote there) in few files:
+    name to bytes."""
+    esbuild = os.path.join(ROOT, "node_modules", ".bin", "esbuild")
+    if not os.access(esbuild, os.X_OK):
+        sys.exit("site_pack.py: no esbuild: run `npm install` in the source folder")
+    with tempfile.TemporaryDirectory(prefix="zk-bundle-") as out:
+        subprocess.run([esbuild, "--bundle", "--splitting", "--format=esm", "--minify",
+                        "--target=es2022", "--log-level=warning", f"--outdir={out}",
+                        *(os.path.join(site, name) for name in ENTRIES)], check=True)
+        files = {}
+        for name in sorted(os.listdir(out)):
+            with open(os.path.join(out, name), "rb") as f:
+                files[name] = f.read()
+        return files
+
+
 def version_files(site):
-    """Every file of the version, name to bytes: the build's beside the app's."""
+    """Every file of the version, name to bytes: the engine's, the bundle, the styles and
+    pictures, the app's."""
     files = {}
     for name in sorted(os.listdir(site)):
         path = os.path.join(site, name)
-        if os.path.isfile(path) and name not in UNVERSIONED:
+        bundled = name.endswith(".js") and name not in ENGINE
+        if os.path.isfile(path) and name not in UNVERSIONED and not bundled:
             with open(path, "rb") as f:
                 files[name] = f.read()
+    files.update(bundle(site))
     files.update(app_files(site))
     return files
 
@@ -73,9 +100,7 @@ def module_graph(files, entry):
         if name in found or name not in files:
             continue
         found.append(name)
-        text = files[name].decode()
-        todo += re.findall(r"""^\s*(?:import|export)\b[^"';]*?["']\./([\w.-]+\.js)["']""",
-                           text, re.M)
+        todo += IMPORTED.findall(files[name].decode())
     return found
 
 

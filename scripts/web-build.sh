@@ -3,6 +3,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh web
+# The page's modules are bundled with esbuild, from npm like the page's lint.
+[ -x node_modules/.bin/esbuild ] || npm install --no-audit --no-fund
 # Debian's emscripten runs its JavaScript optimiser with node, which needs Debian's acorn.
 NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 export NODE_PATH

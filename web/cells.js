@@ -1,10 +1,9 @@
-// Drawing a frame's cells on the canvas from the glyph sheet (glyphs.js): the frame is
-// painted at one pixel per font pixel and copied onto the canvas enlarged by a whole number
-// of device pixels, without smoothing, so edges stay sharp and neighbouring cells meet
-// without a seam (the page's style may show the canvas larger or smaller still, smoothed).
-// Only the cells that changed since the last frame drawn are painted and copied again, one
-// strip a changed row. It exports colourOf and drawCells(canvas, frame), and fitCells for the
-// layout.
+// Drawing a frame's cells on the canvas from the glyph sheet (glyphs.js): the canvas holds
+// the picture at a whole number of device pixels a font pixel, so edges stay sharp and
+// neighbouring cells meet without a seam (the page's style may show the canvas larger or
+// smaller still, smoothed). Only the cells that changed since the last frame drawn are
+// painted and put on the canvas, one strip a changed row. It exports colourOf and
+// drawCells(canvas, frame), and fitCells for the layout.
 import { changedRows, glyphBits, paintRow, pictureSize } from "./glyphs.js";
 import { palette } from "./tables.js";
 
@@ -16,8 +15,7 @@ const glyphHeight = 16;
 
 const state = {
   bits: null,  // 16 bytes a code, one a pixel row, the leftmost pixel in the high bit
-  native: null,  // a canvas of one pixel per font pixel
-  image: null,  // its pixels, kept between frames so that only changed cells are painted
+  strip: null,  // one row of cells across the canvas, painted and put on it
   pixels: new Map(),  // "#rrggbb" to a pixel in the ImageData's memory order
   waiting: null,  // the canvas and frame drawn before the sheet came, drawn again once it has
   drawn: null,  // what the canvas shows: its size and a copy of the frame's cells and mark
@@ -56,17 +54,11 @@ function pixelOf(colour) {
   return pixel;
 }
 
-function nativeCanvas(frame) {
-  const size = pictureSize(frame);
-  if (!state.native) state.native = document.createElement("canvas");
-  const native = state.native;
-  if (native.width !== size.width || native.height !== size.height || !state.image) {
-    native.width = size.width;
-    native.height = size.height;
-    state.image = native.getContext("2d").createImageData(size.width, size.height);
-    state.drawn = null;
+function stripFor(ctx, width, height) {
+  if (!state.strip || state.strip.width !== width || state.strip.height !== height) {
+    state.strip = ctx.createImageData(width, height);
   }
-  return native;
+  return state.strip;
 }
 
 // What was drawn, kept apart from the frame, which its sender may reuse.
@@ -96,23 +88,19 @@ export function drawCells(canvas, frame) {
     ctx.fillRect(0, 0, canvas.width, canvas.height);
     return;
   }
-  const native = nativeCanvas(frame);
   const rows = changedRows(drawnBefore(canvas), frame);
-  const pixels = new Uint32Array(state.image.data.buffer);
+  const scale = Math.max(1, Math.floor(canvas.width / pictureSize(frame).width));
+  const high = glyphHeight * scale;
+  const strip = stripFor(ctx, canvas.width, high);
+  const target = { pixels: new Uint32Array(strip.data.buffer), stride: strip.width, scale };
   const pixelFor = (index) => pixelOf(colourOf(frame, index));
-  const nativeCtx = native.getContext("2d");
-  const across = pictureSize(frame).width / frame.width;
-  const scale = canvas.width / native.width;
-  ctx.imageSmoothingEnabled = false;
+  const across = (pictureSize(frame).width / frame.width) * scale;
   rows.forEach((span, row) => {
     if (!span) return;
-    paintRow(pixels, frame, state.bits, pixelFor, row, span[0], span[1]);
-    const left = span[0] * across;
-    const width = (span[1] - span[0]) * across;
-    const top = row * glyphHeight;
-    nativeCtx.putImageData(state.image, 0, 0, left, top, width, glyphHeight);
-    ctx.drawImage(native, left, top, width, glyphHeight,
-      left * scale, top * scale, width * scale, glyphHeight * scale);
+    target.top = row * high;
+    paintRow(target, frame, state.bits, pixelFor, row, span[0], span[1]);
+    ctx.putImageData(strip, 0, target.top, span[0] * across, 0, (span[1] - span[0]) * across,
+      high);
   });
   state.drawn = drawnCopy(canvas, frame);
 }

@@ -57,40 +57,44 @@ export function glyphBits(rgba, sheetWidth) {
   return bits;
 }
 
-// One cell into the picture's pixels: the glyph's lit pixels in ink, the others in paper; an
-// underline lights the cell's two lowest pixel rows as well.
-export function paintCell(pixels, stride, left, top, width, bits, code, ink, paper, underline) {
-  const repeat = width / 8;
+// One cell into pixels at target.scale device pixels a font pixel: the glyph's lit pixels in
+// ink, the others in paper; an underline lights the cell's two lowest pixel rows as well.
+// left and top are the cell's place in font pixels.
+function paintCell(target, left, top, width, bits, code, ink, paper, underline) {
+  const { pixels, stride, scale } = target;
+  const across = (width / 8) * scale;
   for (let y = 0; y < glyphHeight; ++y) {
     const row = underline && y >= glyphHeight - 2 ? 255 : bits[code * glyphHeight + y];
-    let at = (top + y) * stride + left;
+    const first = ((top + y) * scale - target.top) * stride + left * scale;
+    let at = first;
     for (let bit = 7; bit >= 0; --bit) {
       const pixel = (row >> bit) & 1 ? ink : paper;
-      for (let r = 0; r < repeat; ++r) pixels[at++] = pixel;
+      for (const end = at + across; at < end;) pixels[at++] = pixel;
     }
+    for (let r = 1; r < scale; ++r) pixels.copyWithin(first + r * stride, first, at);
   }
 }
 
-// Cells from..to - 1 of one row (from 0) into pixels of stride pictureSize(frame).width, the
-// edit mark's cell too where it is among them; pixelFor(index) gives a colour index's pixel.
-export function paintRow(pixels, frame, bits, pixelFor, row, from, to) {
-  const stride = pictureSize(frame).width;
+// Cells from..to - 1 of one row (from 0) into target.pixels, the edit mark's cell too where
+// it is among them. The target is the picture at target.scale device pixels a font pixel,
+// or a strip of it: its pixel rows from device row target.top, target.stride pixels a row.
+// pixelFor(index) gives a colour index's pixel.
+export function paintRow(target, frame, bits, pixelFor, row, from, to) {
   const width = cellWidth(frame);
   const paper = pixelFor(0);
   for (let c = from; c < to; ++c) {
     const i = 2 * (row * frame.width + c);
     const attr = frame.cells[i + 1];
     const code = attr & blankBit ? 32 : frame.cells[i];
-    paintCell(pixels, stride, c * width, row * glyphHeight, width, bits, code,
-      pixelFor(attr & 15), paper, false);
+    paintCell(target, c * width, row * glyphHeight, width, bits, code, pixelFor(attr & 15),
+      paper, false);
   }
   // The edit mark's cell as the engine resolved it: the cell in one colour, the character
   // in another, and in insert mode an underline (the PC's lowest pixel rows).
   const mark = markCell(frame);
   if (mark && mark.row === row && mark.column >= from && mark.column < to) {
-    paintCell(pixels, stride, mark.column * width, row * glyphHeight, width, bits,
-      frame.mark.glyph, pixelFor(frame.mark.glyphColor), pixelFor(frame.mark.cellColor),
-      frame.mark.shape === 2);
+    paintCell(target, mark.column * width, row * glyphHeight, width, bits, frame.mark.glyph,
+      pixelFor(frame.mark.glyphColor), pixelFor(frame.mark.cellColor), frame.mark.shape === 2);
   }
 }
 
@@ -140,7 +144,8 @@ export function changedRows(before, frame) {
   return rows;
 }
 
-// The whole frame into pixels of stride pictureSize(frame).width.
-export function paintFrame(pixels, frame, bits, pixelFor) {
-  for (let r = 0; r < frame.height; ++r) paintRow(pixels, frame, bits, pixelFor, r, 0, frame.width);
+// The whole frame into pixels of stride pictureSize(frame).width * scale.
+export function paintFrame(pixels, frame, bits, pixelFor, scale = 1) {
+  const target = { pixels, stride: pictureSize(frame).width * scale, scale, top: 0 };
+  for (let r = 0; r < frame.height; ++r) paintRow(target, frame, bits, pixelFor, r, 0, frame.width);
 }

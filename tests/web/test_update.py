@@ -35,7 +35,7 @@ class UpdateTest(unittest.TestCase):
                    if url.startswith(self.host.url) and "/" in url[len(self.host.url):]}
         self.assertEqual(folders, {self.versions[marker]}, seen["urls"])
         names = {url.rsplit("/", 1)[1] for url in seen["urls"]}
-        for needed in ("zarnkevot.js", "zarnkevot.wasm", "page.js", "tables.js",
+        for needed in ("zarnkevot.js", "zarnkevot.wasm", "page.js",
                        "unifont-cp437.png"):
             self.assertIn(needed, names)
         return seen
