@@ -1,10 +1,11 @@
 // Drawing a frame's cells on the canvas from the glyph sheet (glyphs.js): the canvas holds
-// the picture at a whole number of device pixels a font pixel, so edges stay sharp and
-// neighbouring cells meet without a seam (the page's style may show the canvas larger or
-// smaller still, smoothed). Only the cells that changed since the last frame drawn are
-// painted and put on the canvas, one strip a changed row. It exports colourOf and
+// the picture at a whole number of device pixels a font pixel, each glyph copied from a
+// sheet of the glyphs in its ink colour and enlarged without smoothing, so edges stay sharp
+// and neighbouring cells meet without a seam (the page's style may show the canvas larger
+// or smaller still, smoothed). Only the cells that changed since the last frame drawn are
+// drawn again, one strip a changed row: its paper, then its glyphs. It exports colourOf and
 // drawCells(canvas, frame), and fitCells for the layout.
-import { changedRows, glyphBits, paintRow, pictureSize } from "./glyphs.js";
+import { cellLook, changedRows, glyphBits, markCell, paintSheet, pictureSize } from "./glyphs.js";
 import { palette } from "./tables.js";
 
 export { fitCells } from "./glyphs.js";
@@ -15,7 +16,8 @@ const glyphHeight = 16;
 
 const state = {
   bits: null,  // 16 bytes a code, one a pixel row, the leftmost pixel in the high bit
-  strip: null,  // one row of cells across the canvas, painted and put on it
+  sheets: new Map(),  // "#rrggbb" to a canvas of the glyph sheet in that colour
+  empty: null,  // for each code, whether its glyph lights no pixel
   pixels: new Map(),  // "#rrggbb" to a pixel in the ImageData's memory order
   waiting: null,  // the canvas and frame drawn before the sheet came, drawn again once it has
   drawn: null,  // what the canvas shows: its size and a copy of the frame's cells and mark
@@ -37,6 +39,8 @@ function loadGlyphs() {
     const ctx = canvas.getContext("2d", { willReadFrequently: true });
     ctx.drawImage(image, 0, 0);
     state.bits = glyphBits(ctx.getImageData(0, 0, image.width, image.height).data, image.width);
+    const glyphOf = (code) => state.bits.subarray(code * glyphHeight, (code + 1) * glyphHeight);
+    state.empty = Array.from({ length: 256 }, (_, code) => glyphOf(code).every((b) => !b));
     if (state.waiting) drawCells(...state.waiting);
     state.waiting = null;
   };
@@ -54,11 +58,46 @@ function pixelOf(colour) {
   return pixel;
 }
 
-function stripFor(ctx, width, height) {
-  if (!state.strip || state.strip.width !== width || state.strip.height !== height) {
-    state.strip = ctx.createImageData(width, height);
+function inkSheet(colour) {
+  let sheet = state.sheets.get(colour);
+  if (!sheet) {
+    sheet = document.createElement("canvas");
+    sheet.width = 128;
+    sheet.height = 256;
+    const ctx = sheet.getContext("2d");
+    const image = ctx.createImageData(128, 256);
+    paintSheet(new Uint32Array(image.data.buffer), state.bits, pixelOf(colour));
+    ctx.putImageData(image, 0, 0);
+    state.sheets.set(colour, sheet);
   }
-  return state.strip;
+  return sheet;
+}
+
+// Cells from..to - 1 of one row at scale device pixels a font pixel.
+function drawRow(ctx, frame, row, from, to, scale) {
+  const width = (pictureSize(frame).width / frame.width) * scale;
+  const high = glyphHeight * scale;
+  const top = row * high;
+  ctx.fillStyle = colourOf(frame, 0);
+  ctx.fillRect(from * width, top, (to - from) * width, high);
+  const mark = markCell(frame);
+  for (let column = from; column < to; ++column) {
+    const look = cellLook(frame, row, column, mark);
+    const left = column * width;
+    if (look.paper !== 0) {
+      ctx.fillStyle = colourOf(frame, look.paper);
+      ctx.fillRect(left, top, width, high);
+    }
+    const ink = colourOf(frame, look.ink);
+    if (!state.empty[look.code]) {
+      ctx.drawImage(inkSheet(ink), (look.code % 16) * 8, Math.floor(look.code / 16) * glyphHeight,
+        8, glyphHeight, left, top, width, high);
+    }
+    if (look.underline) {
+      ctx.fillStyle = ink;
+      ctx.fillRect(left, top + high - 2 * scale, width, 2 * scale);
+    }
+  }
 }
 
 // What was drawn, kept apart from the frame, which its sender may reuse.
@@ -90,17 +129,9 @@ export function drawCells(canvas, frame) {
   }
   const rows = changedRows(drawnBefore(canvas), frame);
   const scale = Math.max(1, Math.floor(canvas.width / pictureSize(frame).width));
-  const high = glyphHeight * scale;
-  const strip = stripFor(ctx, canvas.width, high);
-  const target = { pixels: new Uint32Array(strip.data.buffer), stride: strip.width, scale };
-  const pixelFor = (index) => pixelOf(colourOf(frame, index));
-  const across = (pictureSize(frame).width / frame.width) * scale;
+  ctx.imageSmoothingEnabled = false;
   rows.forEach((span, row) => {
-    if (!span) return;
-    target.top = row * high;
-    paintRow(target, frame, state.bits, pixelFor, row, span[0], span[1]);
-    ctx.putImageData(strip, 0, target.top, span[0] * across, 0, (span[1] - span[0]) * across,
-      high);
+    if (span) drawRow(ctx, frame, row, span[0], span[1], scale);
   });
   state.drawn = drawnCopy(canvas, frame);
 }

@@ -1,7 +1,8 @@
 // The PC's text screen as pixels: each cell's glyph from the glyph sheet's 8 x 16 bitmap
-// (GNU Unifont made into code page 437 at build time), twice as wide on the 40-column
-// screens as the PC's 40-column mode draws them, and the size the picture is shown
-// at. Nothing here touches the page, so node tests it.
+// (GNU Unifont made into code page 437 at build time) in its colours, twice as wide on the
+// 40-column screens as the PC's 40-column mode draws them; which cells changed between two
+// frames; and the size the picture is shown at. Nothing here touches the page, so node
+// tests it.
 
 const glyphHeight = 16;
 const blankBit = 0x80;
@@ -57,45 +58,31 @@ export function glyphBits(rgba, sheetWidth) {
   return bits;
 }
 
-// One cell into pixels at target.scale device pixels a font pixel: the glyph's lit pixels in
-// ink, the others in paper; an underline lights the cell's two lowest pixel rows as well.
-// left and top are the cell's place in font pixels.
-function paintCell(target, left, top, width, bits, code, ink, paper, underline) {
-  const { pixels, stride, scale } = target;
-  const across = (width / 8) * scale;
-  for (let y = 0; y < glyphHeight; ++y) {
-    const row = underline && y >= glyphHeight - 2 ? 255 : bits[code * glyphHeight + y];
-    const first = ((top + y) * scale - target.top) * stride + left * scale;
-    let at = first;
-    for (let bit = 7; bit >= 0; --bit) {
-      const pixel = (row >> bit) & 1 ? ink : paper;
-      for (const end = at + across; at < end;) pixels[at++] = pixel;
+// The glyph sheet's lit pixels in one colour (a pixel in the ImageData's memory order), the
+// others left as they are: 16 x 16 glyphs of 8 x 16, code c at column c % 16, row c / 16.
+export function paintSheet(pixels, bits, ink) {
+  for (let code = 0; code < 256; ++code) {
+    for (let y = 0; y < glyphHeight; ++y) {
+      const row = bits[code * glyphHeight + y];
+      const at = (Math.floor(code / 16) * glyphHeight + y) * 128 + (code % 16) * 8;
+      for (let bit = 7; bit >= 0; --bit) if ((row >> bit) & 1) pixels[at + 7 - bit] = ink;
     }
-    for (let r = 1; r < scale; ++r) pixels.copyWithin(first + r * stride, first, at);
   }
 }
 
-// Cells from..to - 1 of one row (from 0) into target.pixels, the edit mark's cell too where
-// it is among them. The target is the picture at target.scale device pixels a font pixel,
-// or a strip of it: its pixel rows from device row target.top, target.stride pixels a row.
-// pixelFor(index) gives a colour index's pixel.
-export function paintRow(target, frame, bits, pixelFor, row, from, to) {
-  const width = cellWidth(frame);
-  const paper = pixelFor(0);
-  for (let c = from; c < to; ++c) {
-    const i = 2 * (row * frame.width + c);
-    const attr = frame.cells[i + 1];
-    const code = attr & blankBit ? 32 : frame.cells[i];
-    paintCell(target, c * width, row * glyphHeight, width, bits, code, pixelFor(attr & 15),
-      paper, false);
+// How one cell (row and column from 0) looks: its code, the colour indexes of its lit
+// pixels (ink) and of the others (paper), and whether its two lowest pixel rows are lit
+// too. The edit mark's cell as the engine resolved it: the cell in one colour, the
+// character in another, and in insert mode an underline (the PC's lowest pixel rows).
+export function cellLook(frame, row, column, mark = markCell(frame)) {
+  if (mark && mark.row === row && mark.column === column) {
+    const m = frame.mark;
+    return { code: m.glyph, ink: m.glyphColor, paper: m.cellColor, underline: m.shape === 2 };
   }
-  // The edit mark's cell as the engine resolved it: the cell in one colour, the character
-  // in another, and in insert mode an underline (the PC's lowest pixel rows).
-  const mark = markCell(frame);
-  if (mark && mark.row === row && mark.column >= from && mark.column < to) {
-    paintCell(target, mark.column * width, row * glyphHeight, width, bits, frame.mark.glyph,
-      pixelFor(frame.mark.glyphColor), pixelFor(frame.mark.cellColor), frame.mark.shape === 2);
-  }
+  const i = 2 * (row * frame.width + column);
+  const attr = frame.cells[i + 1];
+  return { code: attr & blankBit ? 32 : frame.cells[i], ink: attr & 15, paper: 0,
+    underline: false };
 }
 
 // The edit mark's row and column from 0, or null where none is shown.
@@ -142,10 +129,4 @@ export function changedRows(before, frame) {
     widen(rows, markCell(frame));
   }
   return rows;
-}
-
-// The whole frame into pixels of stride pictureSize(frame).width * scale.
-export function paintFrame(pixels, frame, bits, pixelFor, scale = 1) {
-  const target = { pixels, stride: pictureSize(frame).width * scale, scale, top: 0 };
-  for (let r = 0; r < frame.height; ++r) paintRow(target, frame, bits, pixelFor, r, 0, frame.width);
 }
