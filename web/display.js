@@ -103,6 +103,16 @@ export function layout() {
   }
 }
 
+// The screen's text shown (page.css) only while some of it is selected.
+export function showSelections() {
+  document.addEventListener("selectionchange", () => {
+    const selection = document.getSelection();
+    const selected = selection && !selection.isCollapsed &&
+      $("screen").contains(selection.anchorNode);
+    $("screen").classList.toggle("selected", Boolean(selected));
+  });
+}
+
 // The picture fitted again whenever the room around it changes: the window, the panel
 // folded, full screen, or what other parts of the page put below it.
 export function fitToRoom() {

@@ -3,6 +3,7 @@
 // upload. The engine runs on a worker thread (zarnkevot.js starts it), so nothing here waits
 // for a frame of the game.
 import "./addons.js";
+import { showSelections } from "./display.js";
 import { watchForFaults } from "./ends.js";
 import { refuseEngine, startEngine } from "./engine.js";
 import { startEngineUnlessHeld } from "./hooks.js";
@@ -13,6 +14,7 @@ import { fitWindow } from "./window.js";
 
 listenToKeyboard();
 fitWindow();
+showSelections();
 watchForFaults();
 showSavedGames();
 const isolation = await becomeIsolated();
