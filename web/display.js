@@ -74,7 +74,7 @@ function fitRoom(frame, ratio) {
   const high = room.height - (fullscreen ? 0 : 8);
   const fit = fitCells(frame, across, Math.max(100, high - below), ratio);
   const alone = fitCells(frame, across, Math.max(100, high), ratio);
-  return fit.cssHeight < 0.8 * alone.cssHeight ? alone : fit;
+  return fit.most < 0.8 * alone.most ? alone : fit;
 }
 
 // The picture at the largest size the stage allows (cells.js), with what is said below it in

@@ -25,7 +25,8 @@ const wholeEnough = 0.8;
 // pixel ratio. The canvas holds the frame at the largest whole number of device pixels a
 // font pixel that fits (at least one), so every letter is drawn sharp; it is shown at that
 // size where that fills most of the room, else enlarged further, smoothly, to the size that
-// fits (or shrunk, smoothly, where not even one device pixel a font pixel fits).
+// fits (or shrunk, smoothly, where not even one device pixel a font pixel fits). most is the
+// scale that would fit exactly.
 export function fitCells(frame, roomWidth, roomHeight, ratio) {
   const size = pictureSize(frame);
   const most = Math.max(0.05,
@@ -33,7 +34,7 @@ export function fitCells(frame, roomWidth, roomHeight, ratio) {
   const scale = Math.max(1, Math.floor(most));
   const shown = most >= 1 && scale / most >= wholeEnough ? scale : most;
   return {
-    scale, smooth: shown !== scale,
+    scale, smooth: shown !== scale, most,
     deviceWidth: size.width * scale, deviceHeight: size.height * scale,
     cssWidth: Math.max(1, Math.round(size.width * shown)) / ratio,
     cssHeight: Math.max(1, Math.round(size.height * shown)) / ratio,
