@@ -7,6 +7,7 @@ import { page, $ } from "./state.js";
 import { frameLayout } from "./tables.js";
 
 const frameListeners = new Set();
+let shownText = null;  // what the screen's text element holds
 
 // listener(frame) after each frame the page shows; returns a function that stops it.
 export function onFrame(listener) {
@@ -40,9 +41,14 @@ export function onShown(listener) {
 export function showFrame(frame) {
   const before = page.frame && `${page.frame.width}x${page.frame.height}`;
   page.frame = frame;
+  const text = frameText(frame);
+  // Laid out again only when it changed: most frames of a bout change a few cells' colours.
+  if (text !== shownText) {
+    $("screen").textContent = text;
+    shownText = text;
+  }
   if (before !== `${frame.width}x${frame.height}`) layout();
   drawFrame();
-  $("screen").textContent = frameText(frame);
   for (const listener of shownListeners) listener(frame);
 }
 
@@ -62,34 +68,39 @@ function noteFigures() {
 export function drawFrame() {
   const frame = page.frame;
   if (!frame) return;
-  document.body.style.background = colourOf(frame, 0);
+  const background = colourOf(frame, 0);
+  if (document.body.style.background !== background) document.body.style.background = background;
   drawCells($("canvas"), frame);
 }
 
-// The picture at the largest size the window allows, in whole device pixels for each of the
-// font's pixels where one at least fits (cells.js), with what is said below it in view,
-// unless that would leave the cells smaller than the font's 8 x 16 pixels: then the picture
-// takes the window's whole height and the words follow below it.
-export function layout() {
-  const frame = page.frame;
-  const canvas = $("canvas");
+// The room the picture may take, in CSS pixels: the stage less what is said below it, unless
+// that would leave the picture much smaller than the stage's whole height gives it: then it
+// takes the whole height and the words follow below it (a phone held sideways).
+function fitRoom(frame, ratio) {
   const room = $("stage").getBoundingClientRect();
-  const ratio = window.devicePixelRatio || 1;
   const fullscreen = Boolean(document.fullscreenElement);
   const below = fullscreen ? 0 : $("below").offsetHeight + 8;
   const across = Math.max(160, room.width - (fullscreen ? 0 : 8));
   const high = room.height - (fullscreen ? 0 : 8);
-  let fit = fitCells(frame, across, Math.max(100, high - below), ratio);
-  if (fit.scale < 1) {
-    const alone = fitCells(frame, across, Math.max(100, high), ratio);
-    if (alone.scale > fit.scale) fit = alone;
-  }
+  const fit = fitCells(frame, across, Math.max(100, high - below), ratio);
+  const alone = fitCells(frame, across, Math.max(100, high), ratio);
+  return fit.most < 0.8 * alone.most ? alone : fit;
+}
+
+// The picture at the largest size the stage allows (cells.js), with what is said below it in
+// view where that leaves it large enough.
+export function layout() {
+  const frame = page.frame;
+  const canvas = $("canvas");
+  const fit = fitRoom(frame, window.devicePixelRatio || 1);
   const width = fit.cssWidth;
   const height = fit.cssHeight;
   canvas.style.width = `${width}px`;
   canvas.style.height = `${height}px`;
-  canvas.width = fit.deviceWidth;
-  canvas.height = fit.deviceHeight;
+  canvas.classList.toggle("smooth", fit.smooth);
+  // A canvas given a size is cleared, even the size it has: only where it changes.
+  if (canvas.width !== fit.deviceWidth) canvas.width = fit.deviceWidth;
+  if (canvas.height !== fit.deviceHeight) canvas.height = fit.deviceHeight;
   const screen = $("screen");
   if (frame && frame.width) {
     const cellHeight = height / frame.height;
@@ -100,4 +111,37 @@ export function layout() {
     screen.style.transform = `scaleX(${width / natural})`;
     screen.style.height = `${height}px`;
   }
+}
+
+// The screen's text shown (page.css) only while some of it is selected.
+export function showSelections() {
+  document.addEventListener("selectionchange", () => {
+    const selection = document.getSelection();
+    const selected = selection && !selection.isCollapsed &&
+      $("screen").contains(selection.anchorNode);
+    $("screen").classList.toggle("selected", Boolean(selected));
+  });
+}
+
+// The picture fitted again whenever the room around it changes: the window, the panel
+// folded, full screen, or what other parts of the page put below it.
+export function fitToRoom() {
+  const refit = () => {
+    layout();
+    drawFrame();
+  };
+  // At the next frame: a picture that brings a scroll bar along changes the room again, and
+  // refitting inside the observer's call would be a loop the browser reports as an error.
+  let pending = false;
+  const observer = new ResizeObserver(() => {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => {
+      pending = false;
+      refit();
+    });
+  });
+  observer.observe($("stage"));
+  observer.observe($("below"));
+  return refit;
 }

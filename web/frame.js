@@ -33,8 +33,20 @@ export function copyFrame(words, bytes) {
   return null;
 }
 
-// The frame's text, one line a row, blank cells as spaces.
+const texts = new WeakMap();
+
+// The frame's text, one line a row, blank cells as spaces: built once a frame, however many
+// parts of the page read it.
 export function frameText(frame) {
+  let text = texts.get(frame);
+  if (text === undefined) {
+    text = buildText(frame);
+    texts.set(frame, text);
+  }
+  return text;
+}
+
+function buildText(frame) {
   const rows = [];
   for (let r = 0; r < frame.height; ++r) {
     let line = "";

@@ -1,7 +1,10 @@
 // Cross-origin isolation, which the engine's shared memory needs: from the host's headers
 // where it sends them, else from the page's own service worker (registered on the first
-// visit, then one reload). What the page can say where neither gives it.
+// visit, then one reload), which keeps the site for play offline too. What the page can say
+// where neither gives it.
 const reloadMark = "zarnkevot-isolation-reload";
+// Beside the page itself, whose base is the version's folder: the worker's scope is the site.
+const workerUrl = new URL("isolation-worker.js", window.location.href).href;
 
 function session(action) {
   try {
@@ -11,11 +14,18 @@ function session(action) {
   }
 }
 
+// The worker also keeps the site for play without a network, so where the host isolates the
+// page itself it is registered all the same, in the background.
+function keepForOffline() {
+  if (navigator.serviceWorker) navigator.serviceWorker.register(workerUrl).catch(() => {});
+}
+
 // "isolated", "reloading" (the page is being loaded again through the worker), or why not:
 // "insecure" (plain http under a name that is not localhost) or "refused".
 export async function becomeIsolated() {
   if (window.crossOriginIsolated) {
     session((s) => s.removeItem(reloadMark));
+    keepForOffline();
     return "isolated";
   }
   if (!window.isSecureContext) return "insecure";
@@ -24,7 +34,7 @@ export async function becomeIsolated() {
     return "refused";
   }
   try {
-    await navigator.serviceWorker.register("isolation-worker.js");
+    await navigator.serviceWorker.register(workerUrl);
     await navigator.serviceWorker.ready;
   } catch (error) {
     return "refused";

@@ -3,7 +3,7 @@
 // upload. The engine runs on a worker thread (zarnkevot.js starts it), so nothing here waits
 // for a frame of the game.
 import "./addons.js";
-import { layout } from "./display.js";
+import { showSelections } from "./display.js";
 import { watchForFaults } from "./ends.js";
 import { refuseEngine, startEngine } from "./engine.js";
 import { startEngineUnlessHeld } from "./hooks.js";
@@ -14,9 +14,9 @@ import { fitWindow } from "./window.js";
 
 listenToKeyboard();
 fitWindow();
+showSelections();
 watchForFaults();
 showSavedGames();
-layout();
 const isolation = await becomeIsolated();
 if (isolation === "isolated") startEngineUnlessHeld(startEngine);
 else if (isolation !== "reloading") refuseEngine(isolationNeeds[isolation]);

@@ -1,16 +1,11 @@
 // The page in the window: full screen (a button, or a double-click on the screen), the
 // saved games folded away and back, and a question before leaving a match.
-import { layout, drawFrame, onFrame } from "./display.js";
+import { fitToRoom, onFrame } from "./display.js";
 import { frameText } from "./frame.js";
 import { page, $ } from "./state.js";
 
 // Narrower than this, the saved games start folded away: the screen needs the room.
 const narrowWindow = 900;
-
-function relayout() {
-  layout();
-  drawFrame();
-}
 
 function toggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen();
@@ -26,7 +21,6 @@ function fold(folded) {
   document.body.classList.toggle("folded", folded);
   $("fold").textContent = folded ? "Show the side panel" : "Hide the side panel";
   $("fold").setAttribute("aria-expanded", String(!folded));
-  relayout();
 }
 
 // A match is on from its first bout screen until the main menu or the end of the game; a
@@ -46,6 +40,7 @@ function watchMatch() {
 }
 
 export function fitWindow() {
+  const refit = fitToRoom();
   $("fullscreen").addEventListener("click", (event) => {
     toggleFullscreen();
     event.currentTarget.blur();
@@ -58,12 +53,11 @@ export function fitWindow() {
   });
   document.addEventListener("fullscreenchange", () => {
     $("fullscreen").textContent = document.fullscreenElement ? "Leave full screen" : "Full screen";
-    relayout();
+    refit();
   });
   const fitFold = () => {
     const narrow = window.innerWidth < narrowWindow;
-    if (foldChosen || narrow === document.body.classList.contains("folded")) relayout();
-    else fold(narrow);
+    if (!foldChosen && narrow !== document.body.classList.contains("folded")) fold(narrow);
   };
   window.addEventListener("resize", fitFold);
   fitFold();

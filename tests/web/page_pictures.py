@@ -1,7 +1,10 @@
 """Pictures of the browser page for the README, at 1280 x 800 in headless Chromium: the title,
-player entry with the edit mark, the help screen and a bout with a DA JUE beam.
+player entry with the edit mark, the help screen and a bout with a DA JUE beam; and the title
+on screens of other sizes (a phone held upright and sideways, two laptops' and a desktop's),
+as page-WIDTHxHEIGHT.png.
 
-Usage: page_pictures.py FOLDER   (the built site is served from build-web/site)
+Usage: page_pictures.py FOLDER [sizes]   (the built site is served from build-web/site;
+       "sizes" takes only the pictures of other sizes)
 """
 
 import base64
@@ -26,10 +29,38 @@ def save(browser, folder, name):
     print(path)
 
 
+# CSS pixels, device pixels a CSS pixel, and whether it is a phone.
+SIZES = ((390, 844, 3, True), (844, 390, 3, True), (1366, 768, 1, False),
+         (1920, 1080, 1, False))
+
+
+def sized_pictures(folder, server):
+    b = Browser(os.path.join(folder, ".downloads"))
+    try:
+        for width, height, ratio, mobile in SIZES:
+            b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": ratio,
+                "mobile": mobile})
+            b.driver.get(server.url)
+            b.wait_text("GAME  START...")
+            # The picture is fitted again at the next frame after its room changes.
+            b.driver.execute_async_script(
+                "requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+            save(b, folder, f"page-{width}x{height}.png")
+    finally:
+        b.quit()
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "docs"
     os.makedirs(folder, exist_ok=True)
     server = Server()
+    if sys.argv[2:] == ["sizes"]:
+        try:
+            sized_pictures(folder, server)
+        finally:
+            server.stop()
+        return 0
     downloads = os.path.join(folder, ".downloads")
     b = Browser(downloads)
     try:
@@ -73,6 +104,7 @@ def main():
             b.wait_for(lambda: beam_cells(b.screen()) == 0, "the beam to end")
         else:
             raise RuntimeError("the DA JUE beam went before its picture was taken")
+        sized_pictures(folder, server)
     finally:
         b.quit()
         server.stop()

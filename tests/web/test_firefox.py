@@ -3,8 +3,6 @@ Firefox's own remote protocol, from the title through a bout with both players' 
 save that a reload keeps."""
 
 import base64
-import json
-import math
 import re
 import time
 import unittest
@@ -64,21 +62,17 @@ class FirefoxSmokeTest(ServedSite):
         b.wait_text("Press 'P'")
 
     def check_cells_are_the_sheets_glyphs(self):
-        """The title as Firefox shows it: each cell its glyph at whole device pixels."""
+        """The title as Firefox draws it: each cell its glyph at whole device pixels on the
+        canvas (which the page may show enlarged further, smoothed)."""
         b = self.browser
         glyphs = read_sheet()
-        rect = b.wait_for(lambda: b.evaluate("""(() => {
-            const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
-            return c.width % 640 === 0 && devicePixelRatio === 1 &&
-                c.width === r.width ? JSON.stringify([r.left, r.top, c.width, c.height]) : '';
+        data = b.wait_for(lambda: b.evaluate("""(() => {
+            const c = document.getElementById('canvas');
+            return c.width % 640 === 0 && c.height % 400 === 0 ? c.toDataURL('image/png') : '';
             })()"""), "the screen to be laid out")
-        left, top, width, height = json.loads(rect)
-        shot = glyph_sheet.read_png(base64.b64decode(
-            b.command("browsingContext.captureScreenshot", context=b.context)["data"]))
-        faults = [cell_faults(shot, (x, y, width, height), b.screen(), glyphs, (170, 170, 170))
-                  for x in {math.floor(left), math.ceil(left)}
-                  for y in {math.floor(top), math.ceil(top)}]
-        self.assertIn([], faults, faults[0])
+        shot = glyph_sheet.read_png(base64.b64decode(data.split(",", 1)[1]))
+        self.assertEqual(cell_faults(shot, (0, 0, shot[0], shot[1]), b.screen(), glyphs,
+                                     (170, 170, 170)), [])
 
     def settled_hp(self):
         """The HP once the moves in progress have hit for the last time."""

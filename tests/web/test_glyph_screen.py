@@ -1,9 +1,8 @@
-"""The screen as the browser shows it, read back from a screenshot in device pixels: every
-cell is its glyph's bits from the glyph sheet, enlarged by a whole number of device pixels
-(the 40-column screens twice as wide), in two colours and nothing between them."""
+"""The screen as the page draws it, read back from the canvas in device pixels: every cell is
+its glyph's bits from the glyph sheet, enlarged by a whole number of device pixels (the
+40-column screens twice as wide), in two colours and nothing between them."""
 
 import base64
-import math
 import os
 import shutil
 import sys
@@ -92,33 +91,29 @@ class GlyphScreenTest(unittest.TestCase):
                 state[5] % (state[7] * 16) == 0 else None
 
         state = browser.wait_for(settled, "the screen to be laid out")
-        left, top, width, height, device_w, device_h, columns, rows_, shown_ratio = state
+        _, _, _, _, device_w, device_h, columns, rows_, shown_ratio = state
         self.assertEqual(shown_ratio, ratio)
         scale = device_w // (columns * cell_width(columns))
         self.assertGreaterEqual(scale, 1)
         self.assertEqual((device_w, device_h), (columns * cell_width(columns) * scale,
                                                 rows_ * 16 * scale), "whole device pixels")
-        # One canvas pixel on each device pixel: the page does not stretch the picture again.
-        self.assertEqual((round(width * ratio), round(height * ratio)), (device_w, device_h))
-        # The shot and the text must show one frame: a frame that came between them is taken again.
+        # The shown picture may be enlarged further, smoothed, to fill the room; what the
+        # canvas holds is the sheet's glyphs at whole device pixels. The pixels and the text
+        # must show one frame: a frame that came between them is taken again.
         for _ in range(5):
             before = browser.screen()
-            data = browser.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+            data = browser.driver.execute_script(
+                "return document.getElementById('canvas').toDataURL('image/png')")
             text = browser.screen()
             if text == before:
                 break
-        shot = glyph_sheet.read_png(base64.b64decode(data["data"]))
-        return shot, (left * ratio, top * ratio, device_w, device_h), text, scale
+        shot = glyph_sheet.read_png(base64.b64decode(data.split(",", 1)[1]))
+        return shot, (0, 0, device_w, device_h), text, scale
 
     def check_screen(self, browser, ratio, background):
         shot, (left, top, width, height), text, scale = self.shown_grid(browser, ratio)
-        # A canvas between device pixels is put on one by the browser, whichever is next.
-        faults = []
-        for x in sorted({math.floor(left), math.ceil(left)}):
-            for y in sorted({math.floor(top), math.ceil(top)}):
-                faults.append(cell_faults(shot, (x, y, width, height), text, self.glyphs,
-                                          background))
-        self.assertIn([], faults, f"at ({left}, {top}): {faults[0]}")
+        self.assertEqual(cell_faults(shot, (left, top, width, height), text, self.glyphs,
+                                     background), [])
         return text, scale
 
     def test_title_bout_and_help_are_the_sheets_glyphs_at_whole_device_pixels(self):
