@@ -3,6 +3,7 @@ used (a file dialog closed or cancelled, a Copy, a button), a text field that ke
 so, every row of the side panel fits inside it, and the browser's keys the game does not
 read stay the browser's."""
 
+import os
 import shutil
 import tempfile
 import unittest
@@ -48,6 +49,12 @@ class ControlsTest(PagePlay, unittest.TestCase):
 
     def setUp(self):
         self.browser.set_viewport(1280, 800)
+        # Offering a game far away must reach no broker or STUN server off this machine: a
+        # loopback port nobody listens on, and no STUN, set from a plain file of the site.
+        self.browser.driver.get(self.server.url + "unifont-copyright.txt")
+        for key, value in (("zk-netplay-brokers", "ws://127.0.0.1:9/mqtt"), ("zk-netplay-ice", "")):
+            self.browser.driver.execute_script("localStorage.setItem(arguments[0], arguments[1])",
+                                               key, value)
         self.browser.driver.get(self.server.url)
         self.browser.wait_text("GAME MENU")
 
@@ -78,8 +85,12 @@ class ControlsTest(PagePlay, unittest.TestCase):
                    "the link to be offered")
         b.driver.find_element("id", "far-copy-link").click()
         self.assert_keys_reach_the_game("cd")
-        b.driver.find_element("id", "far-cancel").click()
-        b.driver.find_element("css selector", "#far-settings summary").click()
+        self.click("#far-stop")
+        settings = b.driver.find_element("css selector", "#far-settings summary")
+        b.driver.execute_script("arguments[0].scrollIntoView()", settings)
+        settings.click()
+        if not self.page_state("document.getElementById('far-settings').open"):
+            settings.click()
         self.assert_keys_reach_the_game("e ")  # Space too: no button keeps it
         # A field that takes typing keeps the keys, and the page says so; a tap on the screen
         # gives them back.
@@ -95,10 +106,18 @@ class ControlsTest(PagePlay, unittest.TestCase):
 
     def test_every_row_of_the_side_panel_fits_inside_it(self):
         b = self.browser
-        self.page_state("""import('./library.js').then((saves) => {
-            saves.putSave('ABCDEFGH.ZKF', new Uint8Array(arguments[0]));
-            saves.putSave('A.ZKF', new Uint8Array(arguments[0])); })""".replace(
-            "arguments[0]", str(list(saved_game("ANN", "BO", 300, 300, 9, 9, 7, 28)))))
+        # Two saves put in through the page's own "Open a .ZKF file".
+        folder = tempfile.mkdtemp(prefix="zk-web-upload-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        chooser = b.driver.find_element("id", "open-save")
+        b.wait_for(chooser.is_enabled, "the saved games to be read")
+        for name in ("ABCDEFGH.ZKF", "A.ZKF"):
+            path = os.path.join(folder, name)
+            with open(path, "wb") as file:
+                file.write(saved_game("ANN", "BO", 300, 300, 9, 9, 7, 28))
+            chooser.send_keys(path)
+            b.wait_for(lambda: name[:-4] in self.page_state(
+                "document.getElementById('save-list').textContent"), f"{name} to be listed")
         b.wait_for(lambda: len(self.page_state("document.querySelectorAll('#save-list li')")) == 2,
                    "the saves to be listed")
         for width, height in ((1280, 800), (700, 500)):
@@ -112,7 +131,7 @@ class ControlsTest(PagePlay, unittest.TestCase):
             self.assertEqual(self.page_state(OUTSIDE), [], f"at {width} x {height}")
             self.click("#far-host", "#far-settings summary")
             self.assertEqual(self.page_state(OUTSIDE), [], f"offering at {width} x {height}")
-            self.click("#far-cancel", "#far-settings summary")
+            self.click("#far-stop", "#far-settings summary")
 
     def click(self, *selectors):
         for selector in selectors:
