@@ -48,16 +48,16 @@ class BidiError(RuntimeError):
 class Firefox(ScreenWaits):
     """One headless Firefox with its own profile, and one browsing context in it."""
 
-    def __init__(self, width=1280, height=800):
+    def __init__(self, width=1280, height=800, binary=None, prefs=None):
         self.profile = tempfile.mkdtemp(prefix="zk-firefox-profile-")
-        with open(os.path.join(self.profile, "user.js"), "w") as prefs:
-            for name, value in PREFERENCES.items():
-                prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        with open(os.path.join(self.profile, "user.js"), "w") as out:
+            for name, value in {**PREFERENCES, **(prefs or {})}.items():
+                out.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         # Firefox says on its error output where it listens; a file never fills as a pipe can.
         self.log = os.path.join(self.profile, "firefox.log")
         with open(self.log, "w") as log:
             self.process = subprocess.Popen(
-                [firefox_path(), "--headless", "--no-remote", "--profile", self.profile,
+                [binary or firefox_path(), "--headless", "--no-remote", "--profile", self.profile,
                  "--remote-debugging-port", "0", "about:blank"],
                 stdout=subprocess.DEVNULL, stderr=log,
                 env={**os.environ, "MOZ_CRASHREPORTER_DISABLE": "1"})

@@ -1,27 +1,37 @@
-"""Two people apart: two headless Chromium browsers on this machine, one page the host, the
-other the guest opened from the host's link, joined by the two texts."""
+"""Two people apart: two headless browsers, each in a network namespace of its own (see
+netlab.py), one page the host, the other the guest opened from the host's link, joined by the
+two texts; what they send each other crosses the lab's wirefilter."""
 
+import ipaddress
 import re
 import unittest
 
-from browser import Keys, ServedSite
+from browser import Keys
+from netlab import LabTest, offer_addresses
 from page_play import PagePlay
-
-# WebRTC between two browsers of one machine with no STUN server: each page's candidates
-# as plain addresses (not mDNS names), loopback ones included for a machine with no other.
-WEBRTC_FLAGS = ("--disable-features=WebRtcHideLocalIpsWithMdns",
-                "--allow-loopback-in-peer-connection")
 
 
 class Player(PagePlay):
-    """One browser and what its page shows (its screen read as PagePlay reads it)."""
+    """One browser in a namespace of its own and what its page shows (its screen read as
+    PagePlay reads it); kind is "chromium" or "firefox"."""
 
-    def __init__(self, test):
-        self.browser = test.open_browser(WEBRTC_FLAGS)
+    def __init__(self, test, role, side, kind="chromium"):
+        namespace = test.page_namespace(role, side)
+        self.url = namespace.site_url
+        opener = test.open_firefox if kind == "firefox" else test.open_chromium
+        self.browser = opener(namespace)
         self.quit = self.browser.quit
 
+    def open(self, url):
+        if hasattr(self.browser, "driver"):
+            self.browser.driver.get(url)
+        else:
+            self.browser.open(url)
+
     def state(self, expression):
-        return self.browser.driver.execute_script(f"return {expression}")
+        if hasattr(self.browser, "driver"):
+            return self.browser.driver.execute_script(f"return {expression}")
+        return self.browser.evaluate(expression)
 
     def value(self, element_id):
         return self.state(f"document.getElementById('{element_id}').value")
@@ -30,7 +40,7 @@ class Player(PagePlay):
         return self.state("document.getElementById('far-status').textContent")
 
     def click(self, element_id):
-        self.browser.driver.find_element("id", element_id).click()
+        self.state(f"document.getElementById('{element_id}').click()")
 
     def wait_status(self, text):
         self.browser.wait_for(lambda: text in self.status(), f"the panel to say {text!r}")
@@ -41,19 +51,26 @@ class Player(PagePlay):
         return (int(found[0]), int(found[1])) if len(found) == 2 else None
 
 
-class NetplayTest(ServedSite):
+class NetplayTest(LabTest):
+    guest_kind = "chromium"
+
     def setUp(self):
-        self.host = Player(self)
-        self.guest = Player(self)
+        super().setUp()
+        self.host = Player(self, "host", "near")
+        self.guest = Player(self, "guest", "far", self.guest_kind)
 
     def connect(self):
         host, guest = self.host, self.guest
-        host.browser.driver.get(self.server.url)
+        host.open(host.url)
         host.browser.wait_text("GAME MENU")
         host.click("far-host")
         link = host.browser.wait_for(lambda: host.value("far-link"), "the link")
-        self.assertTrue(link.startswith(self.server.url + "#zk-join="), link)
-        guest.browser.driver.get(link)
+        self.assertTrue(link.startswith(host.url + "#zk-join="), link)
+        # The pages can meet only on the lab's addresses, through its wirefilter.
+        self.assertTrue(offer_addresses(link), link)
+        for address in offer_addresses(link):
+            self.assertIn(ipaddress.ip_address(address), self.lab.network, link)
+        guest.open(link)
         answer = guest.browser.wait_for(lambda: guest.value("far-reply"), "the answer text")
         host.browser.driver.find_element("id", "far-answer").send_keys(answer)
         host.click("far-connect")
