@@ -395,12 +395,49 @@ def offer_addresses(link):
             if line.startswith("a=candidate:")]
 
 
+class Pages:
+    """The pages of a lab: namespaces with the site served in each on one port (the host's
+    link then opens on the guest's own copy), their browsers, and the broker; close() ends
+    them all."""
+
+    def __init__(self, lab):
+        self.lab = lab
+        self.port = 0
+        self.ends = []
+
+    def namespace(self, role, side):
+        namespace = self.lab.namespace(role, side)
+        self.port = int(namespace.serve_site(self.port).rstrip("/").rsplit(":", 1)[1])
+        return namespace
+
+    def chromium(self, namespace):
+        downloads = tempfile.mkdtemp(prefix=f"downloads-{namespace.role}-", dir=self.lab.dir)
+        return self._kept(LabChromium(namespace, downloads))
+
+    def firefox(self, namespace):
+        return self._kept(LabFirefox(namespace))
+
+    def broker(self):
+        broker = Broker(self.lab.namespace("broker", "near")).start()
+        self.ends.append(broker.stop)
+        return broker
+
+    def _kept(self, browser):
+        self.ends.append(browser.quit)
+        return browser
+
+    def close(self):
+        for end in reversed(self.ends):
+            end()
+        self.ends = []
+
+
 _unavailable = []
 
 
 class LabTest(unittest.TestCase):
-    """A test with a lab of its own (self.lab), made in setUp and removed after, even when
-    the test fails; skipped where no lab can be made."""
+    """A test with a lab of its own (self.lab, its pages self.pages), made in setUp and
+    removed after, even when the test fails; skipped where no lab can be made."""
 
     round_trip_ms = 0
     loss_percent = 0
@@ -412,29 +449,5 @@ class LabTest(unittest.TestCase):
             self.skipTest(_unavailable[0])
         self.lab = Lab(self.round_trip_ms, self.loss_percent)
         self.addCleanup(self.lab.close)
-        self.site_port = 0
-
-    def page_namespace(self, role, side):
-        """A namespace with the site served in it, on the same port in every namespace: the
-        host's link then opens on the guest's own copy."""
-        namespace = self.lab.namespace(role, side)
-        url = namespace.serve_site(self.site_port)
-        self.site_port = int(url.rstrip("/").rsplit(":", 1)[1])
-        return namespace
-
-    def open_chromium(self, namespace):
-        downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
-        self.addCleanup(shutil.rmtree, downloads, True)
-        browser = LabChromium(namespace, downloads)
-        self.addCleanup(browser.quit)
-        return browser
-
-    def open_firefox(self, namespace):
-        browser = LabFirefox(namespace)
-        self.addCleanup(browser.quit)
-        return browser
-
-    def start_broker(self):
-        broker = Broker(self.lab.namespace("broker", "near")).start()
-        self.addCleanup(broker.stop)
-        return broker
+        self.pages = Pages(self.lab)
+        self.addCleanup(self.pages.close)

@@ -15,11 +15,10 @@ class Player(PagePlay):
     """One browser in a namespace of its own and what its page shows (its screen read as
     PagePlay reads it); kind is "chromium" or "firefox"."""
 
-    def __init__(self, test, role, side, kind="chromium"):
-        namespace = test.page_namespace(role, side)
+    def __init__(self, pages, role, side, kind="chromium"):
+        namespace = pages.namespace(role, side)
         self.url = namespace.site_url
-        opener = test.open_firefox if kind == "firefox" else test.open_chromium
-        self.browser = opener(namespace)
+        self.browser = (pages.firefox if kind == "firefox" else pages.chromium)(namespace)
         self.quit = self.browser.quit
 
     def open(self, url):
@@ -56,8 +55,8 @@ class NetplayTest(LabTest):
 
     def setUp(self):
         super().setUp()
-        self.host = Player(self, "host", "near")
-        self.guest = Player(self, "guest", "far", self.guest_kind)
+        self.host = Player(self.pages, "host", "near")
+        self.guest = Player(self.pages, "guest", "far", self.guest_kind)
 
     def connect(self):
         host, guest = self.host, self.guest
