@@ -13,7 +13,8 @@ const browser = {
   // playing with someone far away
   RTCPeerConnection: "readonly", CompressionStream: "readonly",
   DecompressionStream: "readonly", TextDecoder: "readonly", btoa: "readonly", atob: "readonly",
-  localStorage: "readonly",
+  localStorage: "readonly", crypto: "readonly", WebSocket: "readonly", setInterval: "readonly",
+  clearInterval: "readonly",
   // the computer player's panel
   Option: "readonly",
 };

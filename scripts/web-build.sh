@@ -8,3 +8,4 @@ NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 export NODE_PATH
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZK_WERROR=ON >/dev/null
 cmake --build build-web -j"${ZK_JOBS:-6}"
+scripts/web-vendor.sh build-web/site

@@ -1,107 +1,150 @@
-// The host's side of a link: the engine's frames out to the guest, the guest's keys into
-// the key queue after the checks. Nothing the guest sends is run or kept.
+// The host's side of one peer: the engine's frames out to it (from the feed all peers
+// share), its keys into the key queue if it plays player 2, and the heartbeat both ways.
+// Nothing a peer sends is run or kept.
 
-import { RateLimit, guestMay, hostKeyIgnored } from "./netplay-rules.js";
+import { RateLimit, hostKeyIgnored } from "./netplay-rules.js";
 import { screenKind } from "./netplay-screen.js";
-import { encodeFrame, frameMessage, readGuestMessage, sameBytes } from "./netplay-wire.js";
+import { readGuestMessage } from "./netplay-wire.js";
 
-const bufferLimit = 256 * 1024;  // a slow link gets the latest frame, not a backlog
+const bufferLimit = 64 * 1024;  // a slow link gets the latest frame, not a backlog
+export const heartbeatMs = 1000;
+export const lostAfterMs = 4000;  // a dead browser or a gone network is noticed within 5 s
 
 export class HostSession {
-  // page: { currentFrame(), injectKey(entry) }; onLeft(): the guest left or the link is gone.
-  constructor(channel, page, { now = () => performance.now(), onLeft = () => {} } = {}) {
+  // feed: the FrameFeed of the host's frames; page: { currentFrame(), injectKey(entry) };
+  // judge(entry): the ring entry for a key the guest sent, or null to drop it. onHello():
+  // the role this peer gets ("player" or "watcher"), asked when it first says hello;
+  // onLeft(why): the peer said bye ("bye") or went silent or its link went ("lost").
+  constructor(channel, feed, page, {
+    now = () => performance.now(), judge = () => null, onHello = () => "watcher",
+    onLeft = () => {},
+  } = {}) {
     this.channel = channel;
+    this.feed = feed;
     this.page = page;
     this.now = now;
+    this.judge = judge;
+    this.onHello = onHello;
     this.onLeft = onLeft;
-    this.limit = new RateLimit();
-    this.connected = false;
-    this.latest = null;
-    this.lastSent = null;
+    this.keyLimit = new RateLimit();
+    this.talkLimit = new RateLimit(5, 10);
+    this.connected = true;
+    this.role = "pending";
+    this.has = 0;  // the number of the frame the peer has
     this.sending = null;
-    this.figures = { frames: 0, bytes: 0, rawBytes: 0, keys: 0, dropped: 0 };
+    this.heardAt = now();
+    this.saidAt = now();
+    this.figures = { frames: 0, bytes: 0, keys: 0, dropped: 0 };
     channel.addEventListener("message", (event) => this.received(event.data));
   }
 
-  // Called when the channel opens: the guest sees the screen as it is at once.
-  begin() {
-    this.connected = true;
-    this.frameCopied(this.page.currentFrame());
+  // Called with every frame the feed takes in.
+  frameCopied() {
+    return this.pump();
   }
 
-  // Called with every frame the page copies from the engine.
-  frameCopied(frame) {
-    if (!frame) return;
-    this.latest = frame;
-    this.pump();
-  }
-
-  // Sends the latest frame, and any that comes while it is sent; resolves when all are out.
+  // Sends the newest frame, and any that comes while it is sent; resolves when all are out.
   pump() {
-    if (!this.sending) this.sending = this.send().finally(() => { this.sending = null; });
+    if (!this.sending) {
+      this.sending = (async () => {
+        await null;  // this.sending is set before the loop looks
+        try {
+          await this.send();
+        } finally {
+          this.sending = null;  // at once when the loop ends: no frame falls between
+        }
+      })();
+    }
     return this.sending;
   }
 
   async send() {
-    while (this.latest && this.connected) {
-      const frame = this.latest;
-      this.latest = null;
-      const encoded = encodeFrame(frame);
-      if (sameBytes(encoded, this.lastSent)) continue;
+    while (this.connected && this.role !== "pending" && this.feed.encoded &&
+      this.has !== this.feed.number) {
       if (this.channel.bufferedAmount > bufferLimit) {
         await new Promise((resolve) => setTimeout(resolve, 50));
-        this.latest = this.latest || frame;
         continue;
       }
-      const message = await frameMessage(encoded);
-      if (this.channel.readyState !== "open") break;
+      const number = this.feed.number;
+      const message = await this.feed.messageFor(this.has);
+      if (this.channel.readyState !== "open" || !this.connected) break;
       this.channel.send(message);
-      this.lastSent = encoded;
+      this.has = number;
+      this.saidAt = this.now();
       this.figures.frames += 1;
       this.figures.bytes += message.length;
-      this.figures.rawBytes += encoded.length;
     }
   }
 
   received(data) {
     if (!this.connected) return;
-    // Every message counts against the rate, so a flood costs no more than typing.
-    if (!this.limit.take(this.now())) {
+    this.heardAt = this.now();
+    const message = readGuestMessage(data);
+    // Every message counts against a rate, so a flood costs no more than typing.
+    const limit = message && message.control ? this.talkLimit : this.keyLimit;
+    if (!message || !limit.take(this.now())) {
       this.figures.dropped += 1;
       return;
     }
-    const message = readGuestMessage(data);
-    if (message && message.control === "bye") {
-      this.end();
-      return;
+    if (message.control) this.controlled(message.control);
+    else this.keyed(message.key);
+  }
+
+  controlled(word) {
+    if (word === "bye") this.end("bye");
+    else if (word === "hello" && this.role === "pending") {
+      this.role = this.onHello() === "player" ? "player" : "watcher";
+      this.say(`role:${this.role}`);
+      this.pump();
+    } else if (word === "again") {
+      this.has = 0;
+      this.pump();
     }
-    if (!message || !guestMay(message.key, screenKind(this.page.currentFrame()))) {
+  }
+
+  keyed(entry) {
+    const ringEntry = this.role === "player" ? this.judge(entry) : null;
+    if (ringEntry === null) {
       this.figures.dropped += 1;
       return;
     }
     this.figures.keys += 1;
-    this.page.injectKey(message.key);
+    this.page.injectKey(ringEntry);
   }
 
-  // May a key from the host's own keyboard go into the queue?
-  ownKeyAllowed(entry) {
-    return !this.connected || !hostKeyIgnored(entry, screenKind(this.page.currentFrame()));
+  // The heartbeat, called every few hundred milliseconds: says something when nothing was
+  // said for a while, and ends a peer not heard from for too long.
+  tick() {
+    if (!this.connected) return;
+    const now = this.now();
+    if (now - this.heardAt > lostAfterMs) {
+      this.end("lost");
+      return;
+    }
+    if (now - this.saidAt >= heartbeatMs) this.say("ping");
   }
 
-  // The host stops playing with the guest.
+  // The host stops playing with this peer.
   stop() {
     this.say("bye");
-    this.end();
+    this.end("stopped");
   }
 
   say(text) {
-    if (this.channel.readyState === "open") this.channel.send(text);
+    if (this.channel.readyState !== "open") return;
+    this.channel.send(text);
+    this.saidAt = this.now();
   }
 
-  end() {
+  end(why) {
     if (!this.connected) return;
     this.connected = false;
     this.channel.close();
-    this.onLeft();
+    this.onLeft(why);
   }
+}
+
+// May a key from the host's own keyboard go into the queue while a guest plays player 2?
+export function ownKeyAllowed(entry, frame) {
+  return !hostKeyIgnored(entry, screenKind(frame));
 }

@@ -1,16 +1,16 @@
-// Which key-ring entries a guest may send, and which of the host's own keys give way to the
-// guest's. An entry is code | scan << 8 | kind << 16, as the page writes it into the ring.
+// Which keys are a guest's, as the screens read them: what the guest's page sends and says,
+// and, until the engine tells the seats apart, what the host lets through. An entry is
+// code | scan << 8 | kind << 16, as the page writes it into the ring.
 //
 // The guest is player 2 and types what player 2 types on one keyboard:
 // - in a bout, the digits (4 6 8 5 7 9 2 move player 2; every digit is let through, since
 //   a key is known only by its text) and "p" or "P", the pause key both players share;
-// - on every other screen without a prompt (menus, the result screen, help, the error
-//   screen), the digits: each menu's choices are digits, and any key ends help;
-// - while player 2's name or the start question is typed, printable characters and the
-//   line editor's keys (Enter, Backspace, Esc, Tab, the cursor keys, Home, End, Ins, Del,
-//   Ctrl with Left, Right or End). Control characters are not let through: Ctrl+C there
-//   would stop the host's game.
-// Player 1's name and file names are the host's to type (saves are the host's).
+// - in the pause menu, "1" (1.CONTINUE) alone: the rest of it ends, saves or loads;
+// - while player 2's name is typed, printable characters and the line editor's keys (Enter,
+//   Backspace, Esc, Tab, the cursor keys, Home, End, Ins, Del, Ctrl with Left, Right or End).
+//   Control characters are not let through: Ctrl+C there would stop the host's game.
+// Every other screen is the host's: the menus, the result screen's choices, player 1's name,
+// the start question and file names (saves are the host's).
 
 const enter = 13;
 const backspace = 8;
@@ -43,16 +43,20 @@ function isLineKey(entry) {
   return code >= 32 || [enter, backspace, escape, tab].includes(code);
 }
 
-const guestPrompts = new Set(["player2Name", "start"]);
-
 // May the guest's entry go into the host's key queue while the host's screen is `screen`
 // (from screenKind)?
 export function guestMay(entry, screen) {
   switch (screen.kind) {
     case "bout": return isDigit(entry) || isPause(entry);
-    case "line": return guestPrompts.has(screen.prompt) && isLineKey(entry);
-    default: return isDigit(entry);
+    case "line": return screen.prompt === "player2Name" && isLineKey(entry);
+    default: return screen.menu === "pause" && entry === 49;
   }
+}
+
+// A key press as the page writes one (no key-down-only entry, no bits above): the only kind a
+// guest's page sends.
+export function isKeyPress(entry) {
+  return isEntry(entry) && entry !== 0;
 }
 
 // While a guest plays player 2, the host's own player-2 keys in a bout are not the host's to

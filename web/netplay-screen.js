@@ -22,9 +22,10 @@ export function rowText(frame, r) {
 
 // { kind: "line", prompt } while a line is typed (the edit mark is shown; the prompt is the
 // nearest one at or above the mark's row, "unknown" if none), "bout" when the status block of
-// a bout is shown, "menu" for every other screen.
+// a bout is shown, { kind: "menu", menu } for every other screen: "pause" for the pause
+// menu, "result" for the result screen, "other" for the rest.
 export function screenKind(frame) {
-  if (!frame || !frame.width) return { kind: "menu" };
+  if (!frame || !frame.width) return { kind: "menu", menu: "other" };
   if (frame.mark.shape) {
     for (let r = frame.mark.row; r >= 1; --r) {
       const text = rowText(frame, r);
@@ -43,5 +44,14 @@ export function screenKind(frame) {
     }
     if (hp && ep) return { kind: "bout" };
   }
-  return { kind: "menu" };
+  return { kind: "menu", menu: menuShown(frame) };
+}
+
+function menuShown(frame) {
+  for (let r = 1; r <= frame.height; ++r) {
+    const text = rowText(frame, r);
+    if (text.startsWith("1.CONTINUE")) return "pause";
+    if (text.includes("IS THE WINNER!")) return "result";
+  }
+  return "other";
 }

@@ -1,13 +1,19 @@
 // What goes over the data channel, and the checks on what comes from it.
 //
-// Host to guest, binary: one type byte, then a frame as the page copies it (mode, width,
-// height, background, the edit mark's shape, row, column, glyph colour, cell colour and
-// glyph, one byte each, then the cells, two bytes each), raw or deflated. Host to guest, text:
-// "bye" (the host stops playing with the guest, or leaves).
-// Guest to host: a key as its key-ring entry, 4 bytes little-endian; or the text "bye".
+// Host to peer, binary: one type byte, the frame's number (4 bytes little-endian), then a
+// frame as the page copies it (mode, width, height, background, the edit mark's shape, row,
+// column, glyph colour, cell colour and glyph, one byte each, then the cells, two bytes
+// each): whole, raw or deflated, or as its exclusive-or difference from the frame before it
+// (the number one less), deflated. Host to peer, text: "bye" (the host stops playing with
+// this peer, or leaves), "ping" (the heartbeat), "role:player" or "role:watcher".
+// Peer to host: a key as its key-ring entry, 4 bytes little-endian; or the text "hello" (a
+// peer asks for its place and a whole frame), "again" (a difference did not fit the frame
+// it has: a whole one, please), "ping" or "bye".
 
 export const frameRaw = 1;
 export const frameDeflated = 2;
+export const frameDifference = 3;
+const numberBytes = 4;
 const headerBytes = 10;
 const maxCells = 80 * 30;
 export const maxFrameBytes = headerBytes + 2 * maxCells;
@@ -81,27 +87,107 @@ export async function inflate(bytes, limit) {
   }
 }
 
-// The message that carries a frame: deflated when that is smaller.
-export async function frameMessage(encoded) {
-  const packed = await deflate(encoded);
-  const deflated = packed.length < encoded.length;
-  const body = deflated ? packed : encoded;
-  const out = new Uint8Array(1 + body.length);
-  out[0] = deflated ? frameDeflated : frameRaw;
-  out.set(body, 1);
+function xor(a, b) {
+  const out = new Uint8Array(a.length);
+  for (let i = 0; i < a.length; ++i) out[i] = a[i] ^ b[i];
   return out;
 }
 
-// What a message from the host says: { frame }, { control: "bye" }, or null.
-export async function readHostMessage(data) {
-  if (typeof data === "string") return data === "bye" ? { control: data } : null;
-  if (!(data instanceof ArrayBuffer) || data.byteLength < 1) return null;
-  const bytes = new Uint8Array(data);
-  let body = bytes.subarray(1);
-  if (bytes[0] === frameDeflated) body = await inflate(body, maxFrameBytes);
-  else if (bytes[0] !== frameRaw) return null;
-  const frame = body && decodeFrame(body);
-  return frame ? { frame } : null;
+function withType(type, number, body) {
+  const out = new Uint8Array(1 + numberBytes + body.length);
+  out[0] = type;
+  new DataView(out.buffer).setUint32(1, number, true);
+  out.set(body, 1 + numberBytes);
+  return out;
+}
+
+// The message that carries frame `number` whole: deflated when that is smaller.
+export async function frameMessage(encoded, number = 0) {
+  const packed = await deflate(encoded);
+  const deflated = packed.length < encoded.length;
+  return withType(deflated ? frameDeflated : frameRaw, number, deflated ? packed : encoded);
+}
+
+// The message that turns frame number - 1 (`before`, of the same size) into `encoded`.
+export async function differenceMessage(encoded, before, number) {
+  return withType(frameDifference, number, await deflate(xor(encoded, before)));
+}
+
+// The frames the host has sent lately, by number, and the message that brings a peer from
+// the one it has to the newest: a difference when it has the one before, whole otherwise.
+// One message serves every peer at the same frame, so a watcher costs what a guest does.
+export class FrameFeed {
+  constructor() {
+    this.number = 0;
+    this.encoded = null;
+    this.messages = new Map();
+  }
+
+  // A frame the engine showed; false when it shows what the last one did.
+  push(frame) {
+    const encoded = encodeFrame(frame);
+    if (sameBytes(encoded, this.encoded)) return false;
+    this.before = this.encoded;
+    this.encoded = encoded;
+    this.number = (this.number + 1) >>> 0;
+    this.messages = new Map();
+    return true;
+  }
+
+  // A promise of the message for a peer that has frame `has` (0: none).
+  messageFor(has) {
+    const fits = has !== 0 && has === ((this.number - 1) >>> 0) && this.before &&
+      this.before.length === this.encoded.length;
+    const key = fits ? "difference" : "whole";
+    if (!this.messages.has(key)) {
+      this.messages.set(key, fits ? differenceMessage(this.encoded, this.before, this.number)
+        : frameMessage(this.encoded, this.number));
+    }
+    return this.messages.get(key);
+  }
+}
+
+// The guest's side: the frame it has, and what a message from the host makes of it.
+export class FrameReader {
+  constructor() {
+    this.number = 0;
+    this.encoded = null;
+  }
+
+  // { frame } for a frame to show, { again: true } when a difference does not fit the frame
+  // held (the host sends a whole one on asking), null for junk.
+  async read(bytes) {
+    if (bytes.length < 1 + numberBytes) return null;
+    const number = new DataView(bytes.buffer, bytes.byteOffset).getUint32(1, true);
+    let body = bytes.subarray(1 + numberBytes);
+    if (bytes[0] === frameDifference) {
+      if (!this.encoded || number !== ((this.number + 1) >>> 0)) return { again: true };
+      const change = await inflate(body, maxFrameBytes);
+      if (!change || change.length !== this.encoded.length) return { again: true };
+      body = xor(change, this.encoded);
+    } else if (bytes[0] === frameDeflated) {
+      body = await inflate(body, maxFrameBytes);
+    } else if (bytes[0] !== frameRaw) {
+      return null;
+    }
+    const frame = body && decodeFrame(body);
+    if (!frame) return bytes[0] === frameDifference ? { again: true } : null;
+    this.number = number;
+    this.encoded = body;
+    return { frame };
+  }
+}
+
+const hostTexts = new Set(["bye", "ping", "role:player", "role:watcher"]);
+const guestTexts = new Set(["bye", "ping", "hello", "again"]);
+
+// What a message from the host says: { frameBytes } for the FrameReader, { control }, or
+// null.
+export function readHostMessage(data) {
+  if (typeof data === "string") return hostTexts.has(data) ? { control: data } : null;
+  if (!(data instanceof ArrayBuffer) || data.byteLength < 1 + numberBytes) return null;
+  if (data.byteLength > 1 + numberBytes + maxFrameBytes + 64) return null;
+  return { frameBytes: new Uint8Array(data) };
 }
 
 export function keyMessage(entry) {
@@ -110,10 +196,10 @@ export function keyMessage(entry) {
   return out;
 }
 
-// What a message from the guest says: { key: entry }, { control: "bye" }, or null for
-// anything else, which is dropped unread.
+// What a message from a peer says: { key: entry }, { control }, or null for anything else,
+// which is dropped unread.
 export function readGuestMessage(data) {
-  if (data === "bye") return { control: "bye" };
+  if (typeof data === "string") return guestTexts.has(data) ? { control: data } : null;
   if (!(data instanceof ArrayBuffer) || data.byteLength !== 4) return null;
   return { key: new DataView(data).getInt32(0, true) };
 }

@@ -5,14 +5,20 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { GuestSession } from "../../web/netplay-guest.js";
-import { HostSession } from "../../web/netplay-host.js";
+import { HostSession, lostAfterMs, ownKeyAllowed } from "../../web/netplay-host.js";
 import { iceServersOf } from "../../web/netplay-peer.js";
+import { brokersOf, codeOfFragment, isLocalAddress, newRoomCode, readRoomCode, roomLink,
+  roomSecrets } from "../../web/netplay-room.js";
 import { RateLimit, guestMay, hostKeyIgnored } from "../../web/netplay-rules.js";
+import { fromSite } from "./site.js";
 import { screenKind } from "../../web/netplay-screen.js";
 import { joinLink, offerOfFragment, readDescriptionText, descriptionText } from
   "../../web/netplay-texts.js";
-import { decodeFrame, deflate, encodeFrame, frameMessage, keyMessage, maxFrameBytes,
-  readGuestMessage, readHostMessage } from "../../web/netplay-wire.js";
+import { FrameFeed, FrameReader, decodeFrame, deflate, encodeFrame, frameMessage, keyMessage,
+  maxFrameBytes, readGuestMessage, readHostMessage } from "../../web/netplay-wire.js";
+
+// The seats' module reads the key ring's layout from the tables the build made.
+const seat = await fromSite("netplay-seat.js");
 
 // A 40 x 25 frame showing `rows` from row 1, colour 1, with the edit mark at `mark` if given.
 function frameOf(rows, mark = null) {
@@ -45,16 +51,18 @@ const name1 = frameOf(entryRows.slice(0, 4), [4, 27]);
 const name2 = frameOf(entryRows.slice(0, 7), [7, 7]);  // the name wrapped onto row 7
 const start = frameOf(entryRows, [9, 28]);
 const fileName = frameOf(["", " SAVE GAME.....", "", "FILE NAME:  "], [4, 13]);
+const pause = frameOf(["", "1.CONTINUE", "", "2.NEW GAME", "", "7.EXIT GAME"]);
 
 test("the screen is read from the frame", () => {
   const cases = [
-    [bout, { kind: "bout" }], [menu, { kind: "menu" }], [result, { kind: "menu" }],
+    [bout, { kind: "bout" }], [menu, { kind: "menu", menu: "other" }],
+    [result, { kind: "menu", menu: "result" }], [pause, { kind: "menu", menu: "pause" }],
     [name1, { kind: "line", prompt: "player1Name" }],
     [name2, { kind: "line", prompt: "player2Name" }],
     [start, { kind: "line", prompt: "start" }],
     [fileName, { kind: "line", prompt: "fileName" }],
     [frameOf(["SOMETHING"], [1, 10]), { kind: "line", prompt: "unknown" }],
-    [null, { kind: "menu" }],
+    [null, { kind: "menu", menu: "other" }],
   ];
   for (const [frame, want] of cases) assert.deepEqual(screenKind(frame), want);
 });
@@ -63,18 +71,21 @@ test("the guest sends only player 2's keys for the screen the host shows", () =>
   const ch = (c) => c.charCodeAt(0);
   const scan = (s) => s << 8;
   const S = {
-    bout: { kind: "bout" }, menu: { kind: "menu" },
+    bout: { kind: "bout" }, menu: { kind: "menu", menu: "other" },
+    pause: { kind: "menu", menu: "pause" }, result: { kind: "menu", menu: "result" },
     p1: { kind: "line", prompt: "player1Name" }, p2: { kind: "line", prompt: "player2Name" },
     start: { kind: "line", prompt: "start" }, file: { kind: "line", prompt: "fileName" },
   };
   // entry, then the screens that take it
+  // The menus, the result screen and the start question are the host's; of the pause menu
+  // only 1.CONTINUE is the guest's.
   const cases = [
-    [ch("4"), ["bout", "menu", "p2", "start"]], [ch("0"), ["bout", "menu", "p2", "start"]],
-    [ch("p"), ["bout", "p2", "start"]], [ch("P"), ["bout", "p2", "start"]],
-    [ch("a"), ["p2", "start"]], [ch("x"), ["p2", "start"]], [ch("Y"), ["p2", "start"]],
-    [ch(" "), ["p2", "start"]], [130, ["p2", "start"]],  // é
-    [13, ["p2", "start"]], [8, ["p2", "start"]], [27, ["p2", "start"]], [9, ["p2", "start"]],
-    [scan(75), ["p2", "start"]], [scan(83), ["p2", "start"]], [scan(117), ["p2", "start"]],
+    [ch("1"), ["bout", "pause", "p2"]], [ch("2"), ["bout", "p2"]], [ch("4"), ["bout", "p2"]],
+    [ch("0"), ["bout", "p2"]], [ch("7"), ["bout", "p2"]],
+    [ch("p"), ["bout", "p2"]], [ch("P"), ["bout", "p2"]],
+    [ch("a"), ["p2"]], [ch("x"), ["p2"]], [ch("Y"), ["p2"]], [ch(" "), ["p2"]], [130, ["p2"]],
+    [13, ["p2"]], [8, ["p2"]], [27, ["p2"]], [9, ["p2"]],
+    [scan(75), ["p2"]], [scan(83), ["p2"]], [scan(117), ["p2"]],
     [3, []],  // Ctrl+C would break the host's game at a prompt
     [1, []], [scan(0), []],  // Ctrl+A, Ctrl+Break
     [scan(72), []], [scan(59), []],  // Up, F1
@@ -110,13 +121,39 @@ test("the rate limit lets a person's typing through and no more", () => {
   assert.equal(held.take(0), false);
 });
 
-test("frames cross the wire whole, and only frames the engine could make are shown", async () => {
-  for (const frame of [bout, start]) {
-    const message = await frameMessage(encodeFrame(frame));
-    assert.ok(message.length < 400, `a 40 x 25 frame deflates to ${message.length} bytes`);
-    const read = await readHostMessage(message.buffer);
-    assert.deepEqual(read.frame, { ...frame, cells: frame.cells });
+const reading = (reader) => (message) => reader.read(readHostMessage(message.buffer).frameBytes);
+
+test("frames cross the wire whole on joining, then as differences", async () => {
+  const feed = new FrameFeed();
+  const read = reading(new FrameReader());
+  let has = 0;
+  const types = [];
+  for (const frame of [menu, name1, name2, start, bout, bout]) {
+    if (!feed.push(frame)) continue;  // the same frame again is not sent
+    const message = await feed.messageFor(has);
+    has = feed.number;
+    types.push(message[0]);
+    assert.deepEqual((await read(message)).frame, frame);
   }
+  assert.deepEqual(types, [2, 3, 3, 3, 3]);
+  // One cell changed costs a few bytes; a peer that has nothing gets the frame whole.
+  const moved = { ...bout, cells: bout.cells.slice() };
+  moved.cells[2 * 100] = 64;
+  feed.push(moved);
+  const difference = await feed.messageFor(has);
+  assert.ok(difference.length < 40, `a one-cell difference is ${difference.length} bytes`);
+  assert.equal((await feed.messageFor(0))[0], 2);
+  // A reader that missed a frame asks for a whole one, and the whole one mends it.
+  feed.push(menu);
+  const fresh = reading(new FrameReader());
+  await fresh(await feed.messageFor(0));
+  feed.push(bout);
+  feed.push(name1);
+  assert.deepEqual(await fresh(await feed.messageFor(feed.number - 1)), { again: true });
+  assert.deepEqual((await fresh(await feed.messageFor(0))).frame, name1);
+});
+
+test("only frames the engine could make are shown", async () => {
   const good = encodeFrame(start);
   const broken = (at, value) => { const b = good.slice(); b[at] = value; return b; };
   for (const bytes of [good.slice(0, -1), broken(0, 3), broken(1, 81), broken(3, 16),
@@ -126,23 +163,44 @@ test("frames cross the wire whole, and only frames the engine could make are sho
   // Cells that do not deflate go raw.
   let seed = 1;
   const noise = { ...bout, cells: bout.cells.map(() => (seed = (seed * 75 + 74) % 65537) & 255) };
-  const rawMessage = await frameMessage(encodeFrame(noise));
+  const rawMessage = await frameMessage(encodeFrame(noise), 1);
   assert.equal(rawMessage[0], 1);
-  assert.deepEqual((await readHostMessage(rawMessage.buffer)).frame, noise);
-  // Deflated data that would grow past a frame's size, junk and unknown types are dropped.
+  assert.deepEqual((await reading(new FrameReader())(rawMessage)).frame, noise);
+  // Deflated data that would grow past a frame's size, junk, unknown types, and differences
+  // that do not fit the frame held are not shown.
+  const reader = new FrameReader();
+  await reader.read(await frameMessage(good, 7));
+  const number = [8, 0, 0, 0];
   const bomb = await deflate(new Uint8Array(maxFrameBytes + 1));
-  for (const data of [Uint8Array.of(2, ...bomb).buffer, Uint8Array.of(2, 1, 2, 3).buffer,
-    Uint8Array.of(9, ...good).buffer, new ArrayBuffer(0), "hello", 42, null]) {
-    assert.equal(await readHostMessage(data), null);
+  const short = await deflate(new Uint8Array(10));
+  const badMark = await deflate(Uint8Array.of(0, 0, 0, 0, 3));  // shape 3
+  const cases = [
+    [[2, ...number, ...bomb], null], [[2, ...number, 1, 2, 3], null], [[9, ...number, ...good], null],
+    [[3, ...number, ...short], { again: true }], [[3, ...number, ...bomb], { again: true }],
+    [[3, 9, 0, 0, 0, ...short], { again: true }],
+  ];
+  for (const [bytes, want] of cases) assert.deepEqual(await reader.read(Uint8Array.from(bytes)), want);
+  const changeMark = new Uint8Array(good.length);
+  changeMark.set(await (async () => Uint8Array.of(0, 0, 0, 0, 3 ^ good[4]))());
+  assert.deepEqual(await reader.read(Uint8Array.of(3, ...number,
+    ...await deflate(changeMark))), { again: true }, "a difference to a frame no engine makes");
+  assert.ok(badMark.length > 0);
+  for (const data of [new ArrayBuffer(0), new ArrayBuffer(4), new ArrayBuffer(maxFrameBytes + 100),
+    "hello", "again", 42, null]) {
+    assert.equal(readHostMessage(data), null);
   }
-  assert.deepEqual(await readHostMessage("bye"), { control: "bye" });
+  for (const word of ["bye", "ping", "role:player", "role:watcher"]) {
+    assert.deepEqual(readHostMessage(word), { control: word });
+  }
 });
 
-test("a guest's messages are a key entry or bye, nothing else", () => {
+test("a peer's messages are a key entry or a known word, nothing else", () => {
   assert.deepEqual(readGuestMessage(keyMessage(54)), { key: 54 });
-  assert.deepEqual(readGuestMessage("bye"), { control: "bye" });
-  for (const data of ["54", "bye ", "{\"key\":54}", new ArrayBuffer(8), new ArrayBuffer(3),
-    new Uint8Array(4), 54, undefined]) {
+  for (const word of ["bye", "hello", "again", "ping"]) {
+    assert.deepEqual(readGuestMessage(word), { control: word });
+  }
+  for (const data of ["54", "bye ", "role:player", "{\"key\":54}", new ArrayBuffer(8),
+    new ArrayBuffer(3), new Uint8Array(4), 54, undefined]) {
     assert.equal(readGuestMessage(data), null, String(data));
   }
 });
@@ -153,53 +211,130 @@ class FakeChannel {
   send(data) { this.sent.push(data); }
   close() { this.readyState = "closed"; }
   deliver(data) { this.listener({ data }); }
+  words() { return this.sent.filter((data) => typeof data === "string"); }
+  frames() { return this.sent.filter((data) => typeof data !== "string"); }
 }
 
-test("the host queues only the guest's allowed keys, at a person's rate", () => {
+const seatLayout = { seatShift: 18, guestSeat: 1 };
+const guestTag = 1 << 18;
+
+// A host with one peer on a fake channel; the peer plays player 2 unless `role` says.
+function hostWith({ role = "player", layout = seatLayout, frame = bout } = {}) {
   const channel = new FakeChannel();
   const injected = [];
-  let frame = bout;
-  let left = 0;
-  let clock = 0;
-  const host = new HostSession(channel, { currentFrame: () => frame, injectKey: (e) => injected.push(e) },
-    { now: () => clock, onLeft: () => { left += 1; } });
-  host.connected = true;
-  const key = (c) => keyMessage(c.charCodeAt(0));
-  for (const data of [key("6"), key("d"), key("5"), "{}", new ArrayBuffer(9)]) channel.deliver(data);
-  assert.deepEqual(injected, [54, 53]);
-  assert.equal(host.ownKeyAllowed(52), false, "the host's own 4 gives way in a bout");
-  assert.equal(host.ownKeyAllowed(100), true);
-  frame = name2;
-  channel.deliver(key("B"));
-  frame = fileName;
-  channel.deliver(key("B"));
-  assert.deepEqual(injected, [54, 53, 66]);
+  const left = [];
+  const fixture = { channel, injected, left, clock: 0, frame, feed: new FrameFeed() };
+  fixture.host = new HostSession(channel, fixture.feed, {
+    currentFrame: () => fixture.frame, injectKey: (e) => injected.push(e),
+  }, {
+    now: () => fixture.clock,
+    judge: (entry) => seat.guestRingEntry(entry, screenKind(fixture.frame), layout),
+    onHello: () => role, onLeft: (why) => left.push(why),
+  });
+  channel.deliver("hello");
+  return fixture;
+}
+
+const key = (c) => keyMessage(c.charCodeAt(0));
+
+test("the host takes a player's keys at a person's rate, tagged as the guest's", () => {
+  const fixture = hostWith();
+  const { channel, injected, host } = fixture;
+  assert.deepEqual(channel.words(), ["role:player"]);
+  for (const data of [key("6"), key("d"), keyMessage(1 << 16), keyMessage(-1), "{}",
+    new ArrayBuffer(9)]) {
+    channel.deliver(data);
+  }
+  assert.deepEqual(injected, [54 | guestTag, 100 | guestTag], "the engine judges each key");
+  assert.equal(host.figures.dropped, 4);
   // A flood: 1000 keys in one moment pass no more than the burst left.
-  clock = 10000;
-  frame = bout;
+  fixture.clock = 10000;
   for (let i = 0; i < 1000; ++i) channel.deliver(key("4"));
-  assert.equal(injected.length, 3 + 30);
-  channel.deliver("bye");
-  clock = 20000;
-  channel.deliver("bye");
-  assert.equal(left, 1);
-  assert.equal(host.ownKeyAllowed(52), true, "player 2's keys are the host's again");
-  channel.deliver(key("4"));
-  assert.equal(injected.length, 33, "nothing is taken once the guest has gone");
+  assert.equal(injected.length, 2 + 30);
+  // The host's own digits give way in a bout only: its menus and prompts stay its own.
+  assert.equal(ownKeyAllowed(52, bout), false);
+  assert.equal(ownKeyAllowed(100, bout), true);
+  assert.equal(ownKeyAllowed(52, menu), true);
 });
 
-test("the host sends a frame only when it changed", async () => {
-  const channel = new FakeChannel();
-  const frame = menu;
-  const host = new HostSession(channel, { currentFrame: () => frame, injectKey: () => {} });
-  host.begin();
-  await host.pump();
-  for (const f of [menu, menu, bout, bout]) { host.frameCopied(f); await host.pump(); }
-  const sentFrames = [];
-  for (const data of channel.sent) sentFrames.push((await readHostMessage(data.buffer)).frame);
-  assert.deepEqual(sentFrames.map(screenKind), [{ kind: "menu" }, { kind: "bout" }]);
-  host.stop();
-  assert.deepEqual(channel.sent.slice(2), ["bye"]);
+test("a burst sent ahead at player 2's name goes into the ring as the guest's", () => {
+  const { channel, injected } = hostWith({ frame: name2 });
+  const burst = [..."BOB"].map((c) => c.charCodeAt(0)).concat([13, 89, 13, 100, 115, 120]);
+  for (const entry of burst) channel.deliver(keyMessage(entry));
+  // Every key carries the guest's seat, so the engine drops those its screens do not give
+  // the guest: after Enter, "Y" at the start question and player 1's keys in the bout.
+  assert.deepEqual(injected, burst.map((entry) => entry | guestTag));
+  // Where the engine has no seats, the host judges on its own screen: the menus are its own.
+  const old = hostWith({ layout: {}, frame: menu });
+  for (const entry of [49, 50, 52]) old.channel.deliver(keyMessage(entry));
+  old.frame = pause;
+  for (const entry of [49, 50, 55]) old.channel.deliver(keyMessage(entry));
+  assert.deepEqual(old.injected, [49]);
+});
+
+test("a watcher gets the frames a player does, and its keys go nowhere", async () => {
+  const player = hostWith();
+  const watcher = hostWith({ role: "watcher" });
+  watcher.feed = player.feed;
+  watcher.host.feed = player.feed;
+  assert.deepEqual(watcher.channel.words(), ["role:watcher"]);
+  for (const frame of [menu, name1, bout]) {
+    player.feed.push(frame);
+    await Promise.all([player.host.frameCopied(), watcher.host.frameCopied()]);
+  }
+  watcher.channel.deliver(key("4"));
+  watcher.channel.deliver(key("p"));
+  assert.deepEqual(watcher.injected, []);
+  // The same messages: a watcher costs the host what a guest costs.
+  assert.equal(player.channel.frames().length, 3);
+  player.channel.frames().forEach((data, i) => assert.equal(watcher.channel.frames()[i], data));
+  // A peer that asks again gets the frame whole.
+  watcher.channel.deliver("again");
+  await watcher.host.pump();
+  assert.equal(watcher.channel.frames().at(-1)[0], 2);
+});
+
+test("the heartbeat: a silent peer is let go within 5 s, a talking one is kept", () => {
+  const f = hostWith();
+  const { channel, host, left } = f;
+  for (f.clock = 0; f.clock <= 3500; f.clock += 250) host.tick();
+  assert.equal(channel.words().filter((w) => w === "ping").length, 3,
+    "a ping a second while nothing else is said");
+  f.clock = 3500;
+  channel.deliver("ping");
+  for (; f.clock <= 7500; f.clock += 250) host.tick();
+  assert.deepEqual(left, []);
+  f.clock = 7750;
+  host.tick();
+  assert.deepEqual(left, ["lost"], "4.25 s after the last word");
+  assert.ok(lostAfterMs + 250 < 5000);
+  assert.equal(channel.readyState, "closed");
+  // A peer that says bye is gone at once, once.
+  const other = hostWith();
+  other.channel.deliver("bye");
+  other.channel.deliver("bye");
+  assert.deepEqual(other.left, ["bye"]);
+});
+
+test("player 2 waits a minute for a guest whose link went, and the next to come takes it", () => {
+  const seats = new seat.PlayerSeat();
+  assert.equal(seats.take("a"), "player");
+  assert.equal(seats.take("w"), "watcher");
+  assert.equal(seats.left("w", "lost", 0), null, "a watcher going changes nothing");
+  assert.equal(seats.left("a", "lost", 1000), "kept");
+  assert.ok(seats.guestHolds);
+  assert.equal(seats.expired(60999), false);
+  assert.equal(seats.take("b"), "player", "the same code brings player 2 back");
+  assert.equal(seats.expired(70000), false);
+  assert.equal(seats.left("b", "lost", 80000), "kept");
+  assert.equal(seats.expired(140000), true);
+  assert.equal(seats.expired(140001), false, "once");
+  assert.equal(seats.guestHolds, false);
+  assert.equal(seats.take("c"), "player");
+  assert.equal(seats.left("c", "bye", 0), "freed", "one who leaves is not waited for");
+  seats.toKeyboard();
+  assert.equal(seats.take("d"), "watcher", "the host gave player 2 to its keyboard");
+  assert.equal(seats.guestHolds, false);
 });
 
 test("the two texts carry a description, and a wrong paste says what it is", async () => {
@@ -238,14 +373,29 @@ test("the guest's page sends what the screen it shows takes, and says why not", 
   const channel = new FakeChannel();
   const drawn = [];
   const refused = [];
-  const guest = new GuestSession(channel, { drawFrame: (f) => drawn.push(f) },
-    { onRefused: (screen) => refused.push(screen.prompt || screen.kind) });
+  const roles = [];
+  const ends = [];
+  let clock = 0;
+  const guest = new GuestSession(channel, { drawFrame: (f) => drawn.push(f) }, {
+    now: () => clock, onRole: (role) => roles.push(role), onEnd: (why) => ends.push(why),
+    onRefused: (screen) => refused.push(screen.prompt || screen.menu || screen.kind),
+  });
+  assert.deepEqual(channel.words(), ["hello"]);
+  const feed = new FrameFeed();
+  let has = 0;
   const show = async (frame) => {
-    channel.deliver((await frameMessage(encodeFrame(frame))).buffer);
+    feed.push(frame);
+    channel.deliver((await feed.messageFor(has)).buffer);
+    has = feed.number;
     await guest.reading;
   };
-  const keys = () => channel.sent.map((data) => new DataView(data).getInt32(0, true));
-  guest.key(52);  // nothing shown yet
+  const keys = () => channel.frames().map((data) => new DataView(data).getInt32(0, true));
+  await show(menu);
+  guest.key(52);  // no role yet
+  channel.deliver("role:player");
+  await guest.reading;
+  assert.deepEqual(roles, ["player"]);
+  guest.key(52);
   await show(name1);
   guest.key(65);
   await show(name2);
@@ -255,10 +405,72 @@ test("the guest's page sends what the screen it shows takes, and says why not", 
   await show(bout);
   guest.key(52);
   guest.key(115);
-  assert.deepEqual(keys(), [65, 52]);
-  assert.deepEqual(refused, ["player1Name", "player2Name", "bout"]);
-  assert.equal(drawn.length, 3);
-  channel.deliver(Uint8Array.of(9, 9).buffer);  // junk from the host is not drawn
+  await show(pause);
+  guest.key(50);
+  guest.key(49);
+  assert.deepEqual(keys(), [65, 52, 49]);
+  assert.deepEqual(refused, ["watcher", "other", "player1Name", "player2Name", "bout", "pause"]);
+  assert.equal(drawn.length, 5);
+  channel.deliver(Uint8Array.of(9, 9, 9, 9, 9, 9).buffer);  // junk from the host is not drawn
   await guest.reading;
-  assert.equal(drawn.length, 3);
+  assert.equal(drawn.length, 5);
+  // A difference that does not fit asks for the whole frame, once.
+  feed.push(menu);
+  feed.push(bout);
+  for (let i = 0; i < 2; ++i) channel.deliver((await feed.messageFor(feed.number - 1)).buffer);
+  await guest.reading;
+  assert.equal(channel.words().filter((w) => w === "again").length, 1);
+  // Silence: the link is let go within 5 s, with pings said meanwhile.
+  for (clock = 0; clock <= 5000; clock += 250) guest.tick();
+  assert.deepEqual(ends, ["lost"]);
+  assert.ok(channel.words().includes("ping"));
+});
+
+test("a watcher's page sends no key", async () => {
+  const channel = new FakeChannel();
+  const refused = [];
+  const guest = new GuestSession(channel, { drawFrame: () => {} },
+    { onRefused: (screen) => refused.push(screen.kind) });
+  channel.deliver("role:watcher");
+  channel.deliver((await frameMessage(encodeFrame(bout), 1)).buffer);
+  await guest.reading;
+  for (const entry of [52, 54, 112]) guest.key(entry);
+  assert.deepEqual(channel.frames(), []);
+  assert.deepEqual(refused, ["watcher", "watcher", "watcher"]);
+});
+
+test("the room code: read leniently, in a link's fragment only, and never given to the brokers", async () => {
+  const code = newRoomCode((n) => Uint8Array.from({ length: n }, (_, i) => i * 37));
+  assert.match(code, /^[0-9A-HJKMNP-TV-Z]{8}$/);
+  assert.equal(readRoomCode(` ${code.slice(0, 4).toLowerCase()}-${code.slice(4)} `), code);
+  assert.equal(readRoomCode("0000-1111"), "00001111");
+  assert.equal(readRoomCode("OOOO-IIII"), "00001111", "O for 0, I for 1");
+  for (const typed of ["", "1234567", "123456789", "1234-567U", "1234+5678"]) {
+    assert.equal(readRoomCode(typed), null, typed);
+  }
+  const link = roomLink("https://play.example/zk/index.html?x=1#old", code);
+  assert.equal(link, `https://play.example/zk/index.html?x=1#zk-room=${code.slice(0, 4)}-${code.slice(4)}`);
+  assert.equal(codeOfFragment(new URL(link).hash), code);
+  assert.equal(codeOfFragment("#zk-room=ABC-DEF!"), null);
+  assert.equal(codeOfFragment("#other"), null);
+  const secrets = await roomSecrets(code);
+  assert.deepEqual(await roomSecrets(code), secrets, "both pages derive the same");
+  assert.notDeepEqual(await roomSecrets("00001111"), secrets);
+  assert.match(secrets.roomId, /^[0-9a-f]{32}$/);
+  assert.match(secrets.password, /^[0-9a-f]{64}$/);
+  assert.ok(!secrets.roomId.includes(code.toLowerCase()));
+});
+
+test("the brokers' setting and the addresses a friend cannot open", () => {
+  assert.deepEqual(brokersOf(""), { urls: undefined });
+  assert.deepEqual(brokersOf(" ws://127.0.0.1:1883/mqtt\n wss://b.example/mqtt "),
+    { urls: ["ws://127.0.0.1:1883/mqtt", "wss://b.example/mqtt"] });
+  for (const bad of ["https://b.example", "b.example:8084", "ws//x"]) {
+    assert.match(brokersOf(bad).error, /a broker is written/, bad);
+  }
+  const local = ["127.0.0.1", "localhost", "[::1]", "10.1.2.3", "172.16.0.1", "172.31.9.9",
+    "192.168.1.20", "169.254.3.4", "game.local", "fd00::1", "fe80::1", "100.64.0.1", ""];
+  const open = ["play.example", "172.32.0.1", "192.0.2.7", "8.8.8.8", "[2001:db8::1]"];
+  for (const name of local) assert.equal(isLocalAddress(name), true, name);
+  for (const name of open) assert.equal(isLocalAddress(name), false, name);
 });
