@@ -234,7 +234,7 @@ class Broker:
 
     def __init__(self, namespace):
         self.namespace = namespace
-        self.url = f"ws://{namespace.address}:{BROKER_PORT}"
+        self.url = f"ws://{namespace.address}:{BROKER_PORT}/mqtt"
         self.process = None
 
     def start(self):

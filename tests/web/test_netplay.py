@@ -1,79 +1,53 @@
-"""Two people apart: two headless Chromium browsers on this machine, one page the host, the
-other the guest opened from the host's link. They meet by the room code through an MQTT
-broker on loopback that the tests start (tests/web/local_broker.js, npm's aedes), or by the
-two texts when it is stopped. No test names a public broker or STUN server: each page's
-settings are the local broker and no STUN before anything is asked."""
+"""Two people apart: headless browsers, each in a network namespace of its own (netlab.py),
+one page the host, the others guests opened from the host's link; what they send each other
+crosses the lab's wirefilter. They meet by the room code through an MQTT broker that the
+test starts inside the lab (Mosquitto over WebSockets), or by the two texts when it is
+stopped. No test names a public broker or STUN server: each page's settings are the lab's
+broker and no STUN before anything is asked."""
 
 import json
-import os
 import re
-import signal
-import subprocess
 import unittest
 
-from browser import ROOT, Keys, ServedSite
+from browser import Keys
+from netlab import LabTest
 from page_play import PagePlay
 
 
-def descendants(pid):
-    """The ids of every process under pid, from /proc."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, ValueError, IndexError):
-                continue
-            children.setdefault(parent, []).append(int(entry))
-    found, todo = [], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
-
-
-class LocalBroker:
-    def __init__(self):
-        self.process = subprocess.Popen(
-            ["node", os.path.join(ROOT, "tests", "web", "local_broker.js")],
-            stdout=subprocess.PIPE, text=True, cwd=ROOT)
-        self.url = self.process.stdout.readline().strip()
-        if not self.url.startswith("ws://127.0.0.1:"):
-            raise RuntimeError("the local broker did not start")
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=10)
-
-# WebRTC between two browsers of one machine with no STUN server: each page's candidates
-# as plain addresses (not mDNS names), loopback ones included for a machine with no other.
-WEBRTC_FLAGS = ("--disable-features=WebRtcHideLocalIpsWithMdns",
-                "--allow-loopback-in-peer-connection")
-
-
 class Player(PagePlay):
-    """One browser and what its page shows (its screen read as PagePlay reads it)."""
+    """One browser in a namespace of its own (kind "chromium" or "firefox") and what its
+    page shows (its screen read as PagePlay reads it)."""
 
-    def __init__(self, test):
+    def __init__(self, test, role, side="far", kind="chromium"):
         self.test = test
-        self.browser = test.open_browser(WEBRTC_FLAGS)
+        namespace = test.pages.namespace(role, side)
+        self.url = namespace.site_url
+        self.browser = (test.pages.firefox if kind == "firefox" else
+                        test.pages.chromium)(namespace)
         self.quit = self.browser.quit
+        self.kill = self.browser.kill  # at once, as a crash or a pulled plug: no goodbye
+
+    def go(self, url):
+        if hasattr(self.browser, "driver"):
+            self.browser.driver.get(url)
+        else:
+            self.browser.open(url)
 
     def open(self, url):
-        """Opens url with the settings of the tests: the local broker, no STUN server. They
+        """Opens url with the settings of the tests: the lab's broker, no STUN server. They
         are set on a page of the site first, as a person sets them before asking."""
-        site = self.test.server.url
-        self.browser.driver.get(site + "index.html?settings")
-        self.browser.wait_for(lambda: self.state("window.zkNetplay && 1"), "the panel")
+        self.go(self.url + "index.html?settings")
+        # Left while its engine starts, a page leaves the next one of the same browser at
+        # "Loading the game..." now and then: the settings page is let start first.
+        self.browser.wait_text("GAME MENU")
         settings = {"brokers": self.test.broker.url, "ice": ""}
         self.state(f"zkNetplay.settings({json.dumps(settings)})")
-        self.browser.driver.get(url)
+        self.go(url)
 
     def state(self, expression):
-        return self.browser.driver.execute_script(f"return {expression}")
+        if hasattr(self.browser, "driver"):
+            return self.browser.driver.execute_script(f"return {expression}")
+        return self.browser.evaluate(expression)
 
     def value(self, element_id):
         return self.state(f"document.getElementById('{element_id}').value")
@@ -82,7 +56,7 @@ class Player(PagePlay):
         return self.state("document.getElementById('far-status').textContent")
 
     def click(self, element_id):
-        self.browser.driver.find_element("id", element_id).click()
+        self.state(f"document.getElementById('{element_id}').click()")
 
     def wait_status(self, text):
         self.browser.wait_for(lambda: text in self.status(), f"the panel to say {text!r}")
@@ -94,40 +68,24 @@ class Player(PagePlay):
         return self.state("[...document.querySelectorAll('#far-people li')]"
                           ".map(e => e.textContent)")
 
-    def kill(self):
-        """Ends the browser at once, as a crash or a pulled plug does: every process under its
-        driver gets SIGKILL, so the page says nothing more."""
-        driver_pid = self.browser.driver.service.process.pid
-        for pid in descendants(driver_pid):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-
     def hp(self):
         """Both HP from the status block, also when a frame draws it shifted onto two rows."""
         found = re.findall(r"HP:\s*(-?\d+)", self.browser.screen())
         return (int(found[0]), int(found[1])) if len(found) == 2 else None
 
 
-class NetplayTest(ServedSite):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.broker = LocalBroker()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.broker.stop()
-        super().tearDownClass()
+class NetplayTest(LabTest):
+    guest_kind = "chromium"
 
     def setUp(self):
-        self.host = Player(self)
-        self.guest = Player(self)
+        super().setUp()
+        self.broker = self.pages.broker()
+        self.host = Player(self, "host", "near")
+        self.guest = Player(self, "guest", "far", self.guest_kind)
 
     def host_link(self):
         host = self.host
-        host.open(self.server.url)
+        host.open(host.url)
         host.browser.wait_text("GAME MENU")
         host.click("far-host")
         return host.browser.wait_for(lambda: host.value("far-link"), "the link")
@@ -135,7 +93,7 @@ class NetplayTest(ServedSite):
     def connect(self):
         host, guest = self.host, self.guest
         link = self.host_link()
-        self.assertRegex(link, "^" + re.escape(self.server.url) + "#zk-room=[0-9A-Z]{4}-[0-9A-Z]{4}$")
+        self.assertRegex(link, "^" + re.escape(host.url) + "#zk-room=[0-9A-Z]{4}-[0-9A-Z]{4}$")
         guest.open(link)
         host.wait_status("is connected")
         guest.wait_status("Connected")
@@ -250,7 +208,7 @@ class NetplayTest(ServedSite):
         host.browser.wait_text("1.CONTINUE")  # the bout is paused for player 2
         print(f"\n  the killed guest noticed after {noticed:.0f} ms", end=" ")
 
-        again = Player(self)
+        again = Player(self, "again")
         again.open(link)
         host.wait_status("is back")
         again.browser.wait_text("1.CONTINUE")
@@ -271,7 +229,7 @@ class NetplayTest(ServedSite):
     def test_a_watcher_sees_the_frames_and_its_keys_change_nothing(self):
         host, guest = self.host, self.guest
         self.connect()
-        watcher = Player(self)
+        watcher = Player(self, "watcher")
         watcher.open(host.value("far-link"))
         watcher.wait_status("you are watching")
         watcher.browser.wait_text("GAME MENU")
@@ -292,23 +250,22 @@ class NetplayTest(ServedSite):
         print(f"\n  bytes to the guest and the watcher: {sent}", end=" ")
 
 
-class NetplayWithoutBrokerTest(ServedSite):
+class NetplayWithoutBrokerTest(LabTest):
     """The broker stopped: the pages say the code cannot work and meet by the two texts."""
 
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.broker = LocalBroker()
-        cls.broker.stop()  # its port, with nothing listening on it
+    def setUp(self):
+        super().setUp()
+        self.broker = self.pages.broker()
+        self.broker.stop()  # its address, with nothing listening there
 
     def test_the_two_texts_when_no_broker_answers(self):
-        host, guest = Player(self), Player(self)
-        host.open(self.server.url)
+        host, guest = Player(self, "host", "near"), Player(self, "guest")
+        host.open(host.url)
         host.browser.wait_text("GAME MENU")
         host.click("far-host")
         host.wait_status("No signalling network could be reached")
         link = host.browser.wait_for(lambda: host.value("far-link"), "the link")
-        self.assertTrue(link.startswith(self.server.url + "#zk-join="), link)
+        self.assertTrue(link.startswith(host.url + "#zk-join="), link)
         guest.open(link)
         answer = guest.browser.wait_for(lambda: guest.value("far-reply"), "the answer text")
         host.browser.driver.find_element("id", "far-answer").send_keys(answer)
