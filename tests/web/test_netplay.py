@@ -36,13 +36,16 @@ class Player(PagePlay):
     def open(self, url):
         """Opens url with the settings of the tests: the lab's broker, no STUN server. They
         are set on a page of the site first, as a person sets them before asking."""
+        self.use_lab_settings()
+        self.go(url)
+
+    def use_lab_settings(self):
         self.go(self.url + "index.html?settings")
         # Left while its engine starts, a page leaves the next one of the same browser at
         # "Loading the game..." now and then: the settings page is let start first.
         self.browser.wait_text("GAME MENU")
         settings = {"brokers": self.test.broker.url, "ice": ""}
         self.state(f"zkNetplay.settings({json.dumps(settings)})")
-        self.go(url)
 
     def state(self, expression):
         if hasattr(self.browser, "driver"):
