@@ -66,8 +66,7 @@ class Firefox(ScreenWaits):
         self.next_id = 0
         try:
             address = self._listening_address()
-            self.socket = self._run(websockets.connect(f"{address}/session", max_size=None,
-                                                       open_timeout=TIMEOUT))
+            self.socket = self._run(self._connect(f"{address}/session"))
             self.command("session.new", capabilities={})
             self.context = self.command("browsingContext.getTree")["contexts"][0]["context"]
             self.command("browsingContext.setViewport", context=self.context,
@@ -86,6 +85,9 @@ class Firefox(ScreenWaits):
             time.sleep(0.05)
         with open(self.log) as log:
             raise BidiError("Firefox did not open its remote protocol:\n" + log.read())
+
+    def _connect(self, url):
+        return websockets.connect(url, max_size=None, open_timeout=TIMEOUT)
 
     def _run(self, awaitable):
         return self.loop.run_until_complete(asyncio.wait_for(awaitable, TIMEOUT))

@@ -9,8 +9,8 @@ is no route between namespaces but that one, so whatever WebRTC finds crosses th
 
 The browsers and their drivers are reached from the test's own namespace without any network
 between: chromedriver runs here and talks to its Chromium over a pipe, and Firefox's remote
-protocol is reached through a tunnel whose far end a thread opens inside the page's
-namespace. The switches' control sockets are files, reachable from every namespace."""
+protocol is reached through a socket that a thread makes inside the page's namespace. The
+switches' control sockets are files, reachable from every namespace."""
 
 import contextlib
 import ctypes
@@ -31,6 +31,7 @@ import zlib
 
 from browser import Browser, TIMEOUT
 import firefox
+import websockets
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SITE = os.environ.get("ZK_WEB_SITE", os.path.join(ROOT, "build-web", "site"))
@@ -127,48 +128,6 @@ def stop(process, grace=5):
     for pipe in (process.stdin, process.stdout):
         if pipe:
             pipe.close()
-
-
-class Tunnel:
-    """127.0.0.1:port here to 127.0.0.1:target inside a namespace."""
-
-    def __init__(self, namespace, target):
-        self.namespace, self.target = namespace, target
-        self.listener = socket.create_server(("127.0.0.1", 0))
-        self.port = self.listener.getsockname()[1]
-        threading.Thread(target=self._accept, daemon=True).start()
-
-    def _accept(self):
-        while True:
-            try:
-                near, _ = self.listener.accept()
-            except OSError:
-                return  # closed
-            try:
-                far = in_namespace(self.namespace, lambda: socket.create_connection(
-                    ("127.0.0.1", self.target), timeout=TIMEOUT))
-            except OSError:
-                near.close()
-                continue
-            far.settimeout(None)
-            for a, b in ((near, far), (far, near)):
-                threading.Thread(target=self._pump, args=(a, b), daemon=True).start()
-
-    @staticmethod
-    def _pump(source, sink):
-        try:
-            while True:
-                data = source.recv(65536)
-                if not data:
-                    break
-                sink.sendall(data)
-        except OSError:
-            pass
-        with contextlib.suppress(OSError):
-            sink.shutdown(socket.SHUT_WR)
-
-    def close(self):
-        self.listener.close()
 
 
 class Namespace:
@@ -284,29 +243,25 @@ class LabChromium(Browser):
 
 
 class LabFirefox(firefox.Firefox):
-    """Headless Firefox inside a namespace, its remote protocol reached through a tunnel."""
+    """Headless Firefox inside a namespace, its remote protocol reached through a socket
+    made there."""
 
     def __init__(self, namespace):
         self.namespace = namespace
-        self.tunnel = None
         binary, self.pid_file = namespace.wrapper(firefox.firefox_path())
         super().__init__(binary=binary, prefs=FIREFOX_PREFS)
 
-    def _listening_address(self):
-        inside = super()._listening_address()  # ws://127.0.0.1:PORT in the namespace
-        self.tunnel = Tunnel(self.namespace.name, int(inside.rsplit(":", 1)[1]))
-        return f"ws://127.0.0.1:{self.tunnel.port}"
+    def _connect(self, url):
+        port = int(url.rsplit(":", 1)[1].split("/")[0])
+        inside = self.namespace.connect("127.0.0.1", port)
+        return websockets.connect(url, sock=inside, max_size=None, open_timeout=TIMEOUT)
 
     def kill(self):
         os.kill(self.process.pid, signal.SIGKILL)
 
     def quit(self):
-        try:
-            with contextlib.suppress(Exception):
-                super().quit()
-        finally:
-            if self.tunnel:
-                self.tunnel.close()
+        with contextlib.suppress(Exception):
+            super().quit()
 
 
 class Lab:

@@ -5,12 +5,13 @@ test starts inside the lab (Mosquitto over WebSockets), or by the two texts when
 stopped. No test names a public broker or STUN server: each page's settings are the lab's
 broker and no STUN before anything is asked."""
 
+import ipaddress
 import json
 import re
 import unittest
 
 from browser import Keys
-from netlab import LabTest
+from netlab import LabTest, offer_addresses
 from page_play import PagePlay
 
 
@@ -269,6 +270,11 @@ class NetplayWithoutBrokerTest(LabTest):
         host.wait_status("No signalling network could be reached")
         link = host.browser.wait_for(lambda: host.value("far-link"), "the link")
         self.assertTrue(link.startswith(host.url + "#zk-join="), link)
+        # The offer's candidates are the lab's addresses alone: the pages meet through its
+        # wirefilter, never on this machine's own addresses.
+        self.assertTrue(offer_addresses(link), link)
+        for address in offer_addresses(link):
+            self.assertIn(ipaddress.ip_address(address), self.lab.network, link)
         guest.open(link)
         answer = guest.browser.wait_for(lambda: guest.value("far-reply"), "the answer text")
         host.browser.driver.find_element("id", "far-answer").send_keys(answer)
