@@ -14,6 +14,7 @@ switches' control sockets are files, reachable from every namespace."""
 
 import contextlib
 import ctypes
+import atexit
 import base64
 import ipaddress
 import os
@@ -50,6 +51,23 @@ FIREFOX_PREFS = {"media.peerconnection.ice.obfuscate_host_addresses": False}
 
 CLONE_NEWNET = 0x40000000
 _libc = ctypes.CDLL(None, use_errno=True)
+
+
+_open_labs = set()
+
+
+@atexit.register
+def _close_open_labs():
+    for lab in list(_open_labs):
+        lab.close()
+
+
+def _stop_cleanly_on_sigterm():
+    """A run stopped with SIGTERM (timeout(1), a CI's end) still removes its labs: the signal
+    is taken as an interrupt, which unwinds to the exit handlers."""
+    if (threading.current_thread() is threading.main_thread() and
+            signal.getsignal(signal.SIGTERM) is signal.SIG_DFL):
+        signal.signal(signal.SIGTERM, signal.default_int_handler)
 
 
 def unavailable():
@@ -275,6 +293,8 @@ class Lab:
         self.processes, self.namespaces, self.logs = [], [], {}
         self.taken = {side: 0 for side in SIDES}
         self.round_trip_ms, self.loss_percent = round_trip_ms, loss_percent
+        _stop_cleanly_on_sigterm()
+        _open_labs.add(self)
         try:
             self.network = free_network()
             for side in SIDES:
@@ -332,6 +352,7 @@ class Lab:
             log.close()
         self.processes, self.namespaces = [], []
         shutil.rmtree(self.dir, ignore_errors=True)
+        _open_labs.discard(self)
 
     @staticmethod
     def _end_what_is_left(name):
