@@ -12,10 +12,10 @@ between: chromedriver runs here and talks to its Chromium over a pipe, and Firef
 protocol is reached through a socket that a thread makes inside the page's namespace. The
 switches' control sockets are files, reachable from every namespace."""
 
-import contextlib
-import ctypes
 import atexit
 import base64
+import contextlib
+import ctypes
 import ipaddress
 import os
 import secrets
@@ -51,7 +51,6 @@ FIREFOX_PREFS = {"media.peerconnection.ice.obfuscate_host_addresses": False}
 
 CLONE_NEWNET = 0x40000000
 _libc = ctypes.CDLL(None, use_errno=True)
-
 
 _open_labs = set()
 
