@@ -67,7 +67,8 @@ Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorde
         zk::ComputerSeats computers;
         const zk::Strength strength =
             zk::strengthNamed(options.strength).value_or(zk::Strength::Medium);
-        outcome.end = zk::runProgram(computers.over(*terminal, options.computer, strength));
+        outcome.end = zk::runProgram(computers.over(*terminal, options.computer, strength), nullptr,
+                                     zk::computerOn(options.computer));
     } catch (const std::exception& failure) {
         outcome.escaped = failure.what();
     } catch (...) {

@@ -65,7 +65,9 @@ std::string sharedLayout() {
     out += "  size: " + std::to_string(WebKeyRing::size) + ",\n";
     out += "  words: " + std::to_string(sizeof(WebKeyRing) / 4) + ",\n";
     out += "  keyPress: " + std::to_string(WebKeyRing::KeyPress) + ",\n";
-    out += "  keyDown: " + std::to_string(WebKeyRing::KeyDown) + ",\n};\n";
+    out += "  keyDown: " + std::to_string(WebKeyRing::KeyDown) + ",\n";
+    out += "  seatShift: " + std::to_string(WebKeyRing::seatShift) + ",\n";
+    out += "  guestSeat: " + std::to_string(WebKeyRing::Guest) + ",\n};\n";
     out += "export const frameLayout = {\n";
     out += word("sequence", offsetof(WebFrame, sequence)) +
            word("notice", offsetof(WebFrame, notice)) + word("mode", offsetof(WebFrame, mode)) +

@@ -19,13 +19,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const zk::ProgramOptions options = zk::parseArguments(arguments);
     const bool chosen = options.action == zk::ProgramAction::Play;
+    const std::array<bool, 2> computer = chosen ? options.computer : std::array<bool, 2>{};
     zk::ComputerSeats computers;
-    zk::Platform& platform =
-        computers.over(*web, chosen ? options.computer : std::array<bool, 2>{},
-                       zk::strengthNamed(options.strength).value_or(zk::Strength::Medium));
+    zk::Platform& platform = computers.over(
+        *web, computer, zk::strengthNamed(options.strength).value_or(zk::Strength::Medium));
     zk::WebFileLayer files;
     try {
-        switch (zk::runProgram(platform, &files)) {
+        switch (zk::runProgram(platform, &files, zk::computerOn(computer))) {
             case zk::ProgramEnd::Finished:
                 web->announceEnd("finished");
                 break;

@@ -42,9 +42,9 @@ export class GuestSession {
 
   async received(data) {
     if (!this.open) return;
-    this.heardAt = this.now();
     const message = readHostMessage(data);
-    if (!message) return;
+    if (!message) return;  // another guest's hello, say, which keeps no link alive
+    this.heardAt = this.now();
     if (message.control) {
       this.controlled(message.control);
       return;

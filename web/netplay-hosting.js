@@ -8,8 +8,8 @@ import {
 } from "./netplay-panel.js";
 import { acceptAnswer, openAsHost, watchLink } from "./netplay-peer.js";
 import {
-  anyBrokerAnswers, isLocalAddress, joinCodeRoom, newRoomCode, readRoomCode, roomKey, roomLink,
-  shownCode,
+  anyBrokerAnswers, defaultBrokers, isLocalAddress, joinCodeRoom, newRoomCode, readRoomCode,
+  roomKey, roomLink, shownCode,
 } from "./netplay-room.js";
 import { screenKind } from "./netplay-screen.js";
 import { PlayerSeat, guestRingEntry } from "./netplay-seat.js";
@@ -19,6 +19,7 @@ import { FrameFeed } from "./netplay-wire.js";
 const tickMs = 250;
 const connectLimitMs = 20000;
 const pauseKey = 112;  // "p", pressed for the host: the bout waits for its player 2
+const maxPeers = 9;  // player 2 and eight watchers: each costs the host a guest's upload
 
 export const hosting = {
   room: null,       // the library's room, while a code is open
@@ -36,9 +37,9 @@ const currentFrame = () => window.zkPage.frame;
 function localWarning() {
   if (!isLocalAddress(location.hostname)) return "";
   return `This page comes from ${location.host || "a file"}, an address the other player's ` +
-    "browser cannot open from far away. Put the site on a static host over https (README, " +
-    "\u201cPut the site on a static host\u201d) and play from there; here it works on this " +
-    "machine or this network only.";
+    "browser cannot open from far away. Put the site on a static host over https (the " +
+    "README's \u201cPlay in a browser\u201d says how) and play from there; here it works on " +
+    "this machine or this network only.";
 }
 
 export function hostParts() {
@@ -124,8 +125,8 @@ async function startRoom() {
   ui.about.hidden = true;
   ui.joinTyped.hidden = true;
   say("Reaching the signalling network\u2026");
-  const { defaultRelayUrls } = await import("./trystero.js");
-  if (!await anyBrokerAnswers(settings.brokers || defaultRelayUrls)) {
+  const brokers = settings.brokers || await defaultBrokers();
+  if (!brokers || !await anyBrokerAnswers(brokers)) {
     startTexts(settings, "No signalling network could be reached from here, so the room " +
       "code cannot work: the two pages connect by two texts instead, the host's link and " +
       "the other player's answer.");
@@ -153,6 +154,10 @@ async function startRoom() {
 function onPeer(id, channel) {
   const begin = () => {
     if (hosting.peers.has(id)) return;
+    if (hosting.peers.size >= maxPeers) {
+      channel.close();
+      return;
+    }
     const peer = { id, role: "pending", session: null };
     peer.session = new HostSession(channel, hosting.feed, { currentFrame, injectKey: sendKey }, {
       judge: (entry) => guestRingEntry(entry, screenKind(currentFrame())),
@@ -322,7 +327,7 @@ async function connectTexts() {
   const waiting = hosting.texts;
   setTimeout(() => {
     if (hosting.texts === waiting && !hosting.seat.guestHolds) {
-      say(`The two pages could not reach each other. ${turnHint}`);
+      say(turnHint);
     }
   }, connectLimitMs);
 }

@@ -4,14 +4,16 @@
 import { holdEngine, holdSeat, onKey, showFrame } from "./hooks.js";
 import { GuestSession } from "./netplay-guest.js";
 import {
-  button, buildPanel, copyButton, element, readSettings, say, stageNote, turnHint, ui,
+  button, buildPanel, copyButton, element, readSettings, say, stageNote, turnHint, turnHow,
+  ui,
 } from "./netplay-panel.js";
 import { openAsGuest, watchLink } from "./netplay-peer.js";
-import { anyBrokerAnswers, joinCodeRoom, shownCode } from "./netplay-room.js";
+import { anyBrokerAnswers, defaultBrokers, joinCodeRoom, shownCode } from "./netplay-room.js";
 import { screenKind } from "./netplay-screen.js";
 import { descriptionText, offerOfFragment, readDescriptionText } from "./netplay-texts.js";
 
 const backWithinMs = 60000;
+const lookingMs = 30000;
 const tickMs = 250;
 
 export const joining = {
@@ -108,7 +110,9 @@ function sessionEnded(session, why) {
     joining.awayTimer = setTimeout(() => finished("The host did not come back."), backWithinMs);
     return;
   }
-  finished(why === "gone" ? "You have left the game." : "The host has left the game.");
+  finished(why === "gone" ? "You have left the game." : why === "lost"
+    ? "The link to the host is gone; the host's page can make a new link."
+    : "The host has left the game.");
 }
 
 function finished(text) {
@@ -134,14 +138,20 @@ async function joinByCode(code) {
   joining.times = { start: performance.now() };
   stageNote(`Joining room ${shownCode(code)}\u2026`);
   say("Reaching the signalling network\u2026");
-  const { defaultRelayUrls } = await import("./trystero.js");
-  if (!await anyBrokerAnswers(settings.brokers || defaultRelayUrls)) {
+  const brokers = settings.brokers || await defaultBrokers();
+  if (!brokers || !await anyBrokerAnswers(brokers)) {
     say("No signalling network could be reached from here, so the room code cannot work: " +
       "ask the host for a link by texts (\u201cConnect by texts instead\u201d on the host's " +
       "page), and send back the answer this page then gives.");
     return;
   }
   say("Looking for the host\u2026");
+  setTimeout(() => {
+    if (joining.room && !joining.times.connected) {
+      say("No host has answered this code yet: check it with the host, whose page must stay " +
+        `open. If it is right, ${turnHow}`);
+    }
+  }, lookingMs);
   try {
     joining.room = await joinCodeRoom(code, { ...settings,
       onPeer: (id, channel) => newSession(channel),

@@ -11,9 +11,9 @@ const iceKey = "zk-netplay-ice";
 // address its router shows the internet, and see nothing of the game.
 export const defaultStun = "stun:stun.l.google.com:19302 stun:stun.cloudflare.com:3478";
 
-export const turnHint = "The two pages found no direct way to each other: one of you needs a " +
-  "TURN server. Fill in turn:NAME:PORT with its user name and password under \u201cServers\u201d " +
-  "on both pages, then start again.";
+export const turnHow = "one of you needs a TURN server: fill in turn:NAME:PORT with its user " +
+  "name and password under \u201cServers\u201d on both pages, then start again.";
+export const turnHint = `The two pages found no direct way to each other: ${turnHow}`;
 export const delayNote = "The network's delay is part of the guest's reaction time.";
 
 export const ui = {};

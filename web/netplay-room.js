@@ -99,6 +99,15 @@ function openSocket(url) {
   }
 }
 
+// The library's own public brokers, or null where the page came without the library.
+export async function defaultBrokers() {
+  try {
+    return (await import("./trystero.js")).defaultRelayUrls;
+  } catch (error) {
+    return null;
+  }
+}
+
 // Whether any of the brokers takes a WebSocket within `ms`: without one the room code cannot
 // work, and the page falls back to the texts.
 export function anyBrokerAnswers(urls, ms = 5000) {
@@ -137,7 +146,11 @@ export async function joinCodeRoom(code, { brokers, iceServers, onPeer, onPeerGo
   const room = joinRoom({
     appId, password, relayConfig: brokers ? { urls: brokers } : {},
     rtcConfig: { iceServers }, maxReceiveBytes: 4096,
-  }, roomId, { onJoinError: (details) => onNoRoute(details.error) });
+  }, roomId, {
+    onJoinError: (details) => {
+      if (/after exchanging SDP/.test(details.error)) onNoRoute();
+    },
+  });
   room.onPeerJoin = (peerId) => {
     const connection = room.getPeers()[peerId];
     if (!connection) return;

@@ -4,7 +4,7 @@
 // frame as the page copies it (mode, width, height, background, the edit mark's shape, row,
 // column, glyph colour, cell colour and glyph, one byte each, then the cells, two bytes
 // each): whole, raw or deflated, or as its exclusive-or difference from the frame before it
-// (the number one less), deflated. Host to peer, text: "bye" (the host stops playing with
+// (the number one less), its zero bytes in runs (0, then the run's length less one), deflated. Host to peer, text: "bye" (the host stops playing with
 // this peer, or leaves), "ping" (the heartbeat), "role:player" or "role:watcher".
 // Peer to host: a key as its key-ring entry, 4 bytes little-endian; or the text "hello" (a
 // peer asks for its place and a whole frame), "again" (a difference did not fit the frame
@@ -93,6 +93,40 @@ function xor(a, b) {
   return out;
 }
 
+// A difference is mostly zeros, which deflate alone codes at some 13 bits for every 258;
+// as runs they cost a few bytes a frame.
+function packZeros(bytes) {
+  const out = [];
+  for (let i = 0; i < bytes.length;) {
+    if (bytes[i] !== 0) {
+      out.push(bytes[i++]);
+      continue;
+    }
+    let run = 1;
+    while (run < 256 && i + run < bytes.length && bytes[i + run] === 0) ++run;
+    out.push(0, run - 1);
+    i += run;
+  }
+  return Uint8Array.from(out);
+}
+
+// The bytes, or null if the runs are cut short or would make more than `limit`.
+function unpackZeros(packed, limit) {
+  const out = new Uint8Array(limit);  // zeros already: a run only moves on
+  let at = 0;
+  for (let i = 0; i < packed.length; ++i) {
+    if (packed[i] !== 0) {
+      if (at >= limit) return null;
+      out[at++] = packed[i];
+      continue;
+    }
+    if (i + 1 >= packed.length) return null;
+    at += packed[++i] + 1;
+    if (at > limit) return null;
+  }
+  return out.subarray(0, at);
+}
+
 function withType(type, number, body) {
   const out = new Uint8Array(1 + numberBytes + body.length);
   out[0] = type;
@@ -110,7 +144,7 @@ export async function frameMessage(encoded, number = 0) {
 
 // The message that turns frame number - 1 (`before`, of the same size) into `encoded`.
 export async function differenceMessage(encoded, before, number) {
-  return withType(frameDifference, number, await deflate(xor(encoded, before)));
+  return withType(frameDifference, number, await deflate(packZeros(xor(encoded, before))));
 }
 
 // The frames the host has sent lately, by number, and the message that brings a peer from
@@ -162,7 +196,8 @@ export class FrameReader {
     let body = bytes.subarray(1 + numberBytes);
     if (bytes[0] === frameDifference) {
       if (!this.encoded || number !== ((this.number + 1) >>> 0)) return { again: true };
-      const change = await inflate(body, maxFrameBytes);
+      const packed = await inflate(body, 2 * maxFrameBytes);
+      const change = packed && unpackZeros(packed, maxFrameBytes);
       if (!change || change.length !== this.encoded.length) return { again: true };
       body = xor(change, this.encoded);
     } else if (bytes[0] === frameDeflated) {

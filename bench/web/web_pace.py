@@ -18,7 +18,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 sys.path.insert(0, os.path.join(HERE, "..", "pacing"))
-from browser import ROOT, SITE, Browser, Keys, Server  # noqa: E402
+from browser import ROOT, SITE, Browser, Keys, Server, descendants  # noqa: E402
 import pty_pace  # noqa: E402
 
 TERMINAL_GAME = os.environ.get("ZK_TERMINAL_GAME", os.path.join(ROOT, "build", "src", "zarnkevot"))
@@ -48,25 +48,6 @@ figures.frames.push = function (t) {
 
 def now(browser):
     return browser.driver.execute_script("return performance.now()")
-
-
-def descendants(pid):
-    """The processes started, directly or not, by pid."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(parent, []).append(int(entry))
-            except (OSError, IndexError, ValueError):
-                pass
-    found, todo = [], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
 
 
 def worker_cpu_seconds(browser):

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/errors.h"
+#include "console/key_gate.h"
 #include "console/platform.h"
 
 namespace zk {
@@ -33,6 +34,7 @@ struct Console {
     PollObserver* pollObserver = nullptr;
     PaceClock pace;
     uint64_t keyWaits = 0;  // waits for a key and sleeps so far, each a break in a bout's pace
+    KeyGate gate = keyboardOnly;  // who may type where keys are read now (KeyGateScope)
 
     ScreenMode mode = ScreenMode::Startup;
     int16_t width = 80;

@@ -11,10 +11,11 @@ KeyText pollKeyFully(Console& console) {
     if (console.pollObserver != nullptr) {
         console.pollObserver->beforePoll();
     }
-    if (console.keys.empty()) {
+    const std::optional<Key> taken = takeKey(console);
+    if (!taken) {
         return {};
     }
-    const Key key = *console.keys.pop();
+    const Key key = *taken;
     if (key.code != 0) {
         return KeyText{{static_cast<char>(key.code), '\0'}, 1};
     }
@@ -24,6 +25,15 @@ KeyText pollKeyFully(Console& console) {
     return KeyText{{'\0', static_cast<char>(key.scan)}, 2};
 }
 
+std::optional<Key> takeKey(Console& console) {
+    while (const std::optional<Key> key = console.keys.pop()) {
+        if (admits(console.gate, *key)) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
 Key nextKey(Console& console) {
     ++console.keyWaits;
     for (;;) {
@@ -31,7 +41,7 @@ Key nextKey(Console& console) {
         // The count is read before the queue is looked at, so a key pushed in between still
         // ends the wait.
         const uint64_t seen = console.keys.keyDowns();
-        if (const auto key = console.keys.pop()) {
+        if (const std::optional<Key> key = takeKey(console)) {
             return *key;
         }
         console.platform.waitForEvent(seen, noDeadline);
@@ -52,15 +62,22 @@ void sleepSeconds(Console& console, int32_t n) {
     // Only a key going down from now on ends the sleep, not one already queued; it stays
     // queued for the next reader. Counted before what the sleep shows is presented, so a key
     // pressed as soon as it shows still ends it.
-    const uint64_t start = console.keys.keyDowns();
+    const KeyQueue& keys = console.keys;
+    const uint64_t start = countedKeyDowns(console.gate, keys);
     ++console.keyWaits;
     presentIfChanged(console);
     Platform& platform = console.platform;
     const uint64_t deadline = (n >= 1 && n <= 131071)
                                   ? platform.ticks() + ticksInSeconds(static_cast<uint64_t>(n))
                                   : noDeadline;
-    while (console.keys.keyDowns() == start && platform.ticks() < deadline) {
-        platform.waitForEvent(start, deadline);
+    for (;;) {
+        // Every key-down wakes the platform's wait; one of a seat that may not type here
+        // only starts the wait again.
+        const uint64_t seen = keys.keyDowns();
+        if (countedKeyDowns(console.gate, keys) != start || platform.ticks() >= deadline) {
+            return;
+        }
+        platform.waitForEvent(seen, deadline);
     }
 }
 

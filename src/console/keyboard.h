@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,10 +53,31 @@ inline KeyText pollKey(Console& console) {
 }
 
 std::string waitKey(Console& console);
+// Ends early only at a key-down of a seat that may type anything here (endsKeyDownWaits).
 void sleepSeconds(Console& console, int32_t n);
 
 // Takes the next key out of the queue, unrecognised ones included; while the queue is empty
-// it presents page 0 and waits for a key to go down.
+// it presents page 0 and waits for a key to go down. Keys the gate refuses are dropped.
 Key nextKey(Console& console);
+
+// The one place keys leave the queue for the game: the first key the gate admits, dropping
+// those before it that it refuses; nothing when the queue holds no such key.
+std::optional<Key> takeKey(Console& console);
+
+// Sets who may type for as long as it lives, and gives the place that opened it its own
+// gate back: the pause menu's ends with the menu, and the bout's holds again.
+class KeyGateScope {
+public:
+    KeyGateScope(Console& console, const KeyGate& gate) : console_(console), outer_(console.gate) {
+        console.gate = gate;
+    }
+    ~KeyGateScope() { console_.gate = outer_; }
+    KeyGateScope(const KeyGateScope&) = delete;
+    KeyGateScope& operator=(const KeyGateScope&) = delete;
+
+private:
+    Console& console_;
+    KeyGate outer_;
+};
 
 }  // namespace zk

@@ -157,6 +157,7 @@ void drawIdleFigure(Game& game, Player player) {
 }
 
 BoutEnd runFrameLoop(Game& game) {
+    const KeyGateScope boutKeys(game.console, boutGate(game.sides));
     for (;;) {
         // Every frame, as a frame after the pause menu draws over what the menu left.
         setScreenReach(game.console, boutReach);

@@ -40,6 +40,7 @@ struct Game {
     Match match;
     PauseMenu runPauseMenu;
     DelayObserver* delayObserver = nullptr;
+    SideHolders sides;
 };
 
 inline Fighter& fighterOf(Game& game, Player player) {

@@ -84,4 +84,57 @@ void applyKeyCommand(Match& match, std::string_view key) {
     }
 }
 
+namespace {
+
+// Each side's keys as the gate lists them, checked against the commands above.
+constexpr std::string_view player1Keys = "adwsqex";
+constexpr std::string_view player2Keys = "4685792";
+constexpr std::string_view bothSidesKeys = "adwsqex4685792";
+constexpr std::string_view guestKeys = "4685792p";
+
+constexpr bool isKeyOf(Player player, std::string_view key) {
+    return (player == Player::One ? player1Keys : player2Keys).find(key) != std::string_view::npos;
+}
+
+constexpr bool sideKeysMatchCommands() {
+    std::size_t commands = 0;
+    for (const StepKey& step : stepKeys) {
+        commands += isKeyOf(step.fighter, step.key) ? 1 : 0;
+    }
+    for (const ActionKeys& action : actionKeys) {
+        commands +=
+            isKeyOf(Player::One, action.keys[0]) && isKeyOf(Player::Two, action.keys[1]) ? 2 : 0;
+    }
+    return commands == player1Keys.size() + player2Keys.size() &&
+           bothSidesKeys.substr(0, player1Keys.size()) == player1Keys &&
+           bothSidesKeys.substr(player1Keys.size()) == player2Keys &&
+           guestKeys.starts_with(player2Keys);
+}
+static_assert(sideKeysMatchCommands());
+
+std::string_view computersKeys(SideHolders sides) {
+    const bool first = sides.player1 == Holder::Computer;
+    const bool second = sides.player2 == Holder::Computer;
+    if (first && second) {
+        return bothSidesKeys;
+    }
+    return first ? player1Keys : second ? player2Keys : std::string_view{};
+}
+
+}  // namespace
+
+// The computer's keys are each side's: which side a computer player presses is chosen once,
+// where it is put over the platform (and it presses no other), so a bout set up without its
+// sides still takes them.
+KeyGate boutGate(SideHolders sides) {
+    const std::string_view computers = computersKeys(sides);
+    const bool guestPlays = sides.player2 == Holder::People;
+    return KeyGate{
+        .keyboard = {.admits = computers.empty() ? Admits::Anything : Admits::AllBut,
+                     .keys = computers},
+        .guest = {.admits = guestPlays ? Admits::Only : Admits::Nothing, .keys = guestKeys},
+        .computer = {.admits = Admits::Only, .keys = bothSidesKeys},
+    };
+}
+
 }  // namespace zk

@@ -33,6 +33,25 @@ inline Fighter& fighterOf(Match& match, Player player) {
     return match.fighters[static_cast<std::size_t>(player)];
 }
 
+// Who plays a side in a bout: the people (at this keyboard, or a network guest as player 2)
+// or the computer, whose side's keys then come from it alone.
+enum class Holder : uint8_t { People, Computer };
+
+struct SideHolders {
+    Holder player1 = Holder::People;
+    Holder player2 = Holder::People;
+};
+
+inline Holder holderOf(const SideHolders& sides, Player player) {
+    return player == Player::One ? sides.player1 : sides.player2;
+}
+
+// The sides as the command line and the page give them: which players the computer plays.
+inline SideHolders computerOn(std::array<bool, 2> computer) {
+    const auto holder = [](bool taken) { return taken ? Holder::Computer : Holder::People; };
+    return {.player1 = holder(computer[0]), .player2 = holder(computer[1])};
+}
+
 inline Player opponentOf(Player player) {
     return player == Player::One ? Player::Two : Player::One;
 }

@@ -119,7 +119,7 @@ void ComputerPlayer::act(double now) {
             return;
         }
         plan_.pop_front();
-        keys.push(Key{static_cast<uint8_t>(press.key), 0});
+        keys.push(Key{static_cast<uint8_t>(press.key), 0, KeySeat::Computer});
         lastPress_ = now;
         if (observer_ != nullptr) {
             observer_->pressed(press.key, press.seenAt, now);

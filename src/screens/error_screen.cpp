@@ -14,6 +14,7 @@ constexpr ScreenReach errorReach{31, 15};
 }  // namespace
 
 void showErrorScreen(Console& console, int16_t errorCode) {
+    const KeyGateScope keys(console, keyboardOnly);
     // Already GameMode everywhere but on the help screen, so this normally clears nothing.
     setScreenMode(console, ScreenMode::GameMode);
     setScreenReach(console, errorReach);

@@ -15,6 +15,7 @@ constexpr ScreenReach helpReach{77, 28};
 
 void showHelpScreen(Game& game) {
     Console& console = game.console;
+    const KeyGateScope keys(console, keyboardOnly);
     clearScreen(console);
     setScreenMode(console, ScreenMode::HelpMode);
     setScreenReach(console, helpReach);

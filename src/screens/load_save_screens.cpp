@@ -55,6 +55,7 @@ void drawHeading(Console& console, std::string_view title) {
 
 void runLoadScreen(Game& game, FileLayer& files) {
     Console& console = game.console;
+    const KeyGateScope keys(console, keyboardOnly);
     drawHeading(console, "LOADING GAME.....");
     listSavedGames(console, files);
     printLine(console, "");
@@ -89,6 +90,7 @@ void runLoadScreen(Game& game, FileLayer& files) {
 
 void runSaveScreen(Game& game, FileLayer& files) {
     Console& console = game.console;
+    const KeyGateScope keys(console, keyboardOnly);
     drawHeading(console, " SAVE GAME.....");
     listSavedGames(console, files);
     printLine(console, "");

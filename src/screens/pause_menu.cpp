@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "screens/load_save_screens.h"
 #include "screens/menu.h"
@@ -11,6 +12,8 @@ namespace zk {
 namespace {
 
 constexpr ScreenReach pauseMenuReach{10, 14};
+// A network guest may go on with the bout, and choose nothing else of the host's game.
+constexpr KeyGate pauseMenuGate{.guest = {.admits = Admits::Only, .keys = "1"}};
 // "3.AGAIN" goes on with the bout exactly as "1.CONTINUE" does. Any other key stays.
 constexpr std::array pauseChoices{
     MenuChoice<PauseOutcome>{"1.CONTINUE", "1", PauseOutcome::Continue},
@@ -26,6 +29,7 @@ constexpr std::array pauseChoices{
 
 PauseOutcome runPauseMenu(Game& game, FileLayer& files) {
     Console& console = game.console;
+    const KeyGateScope keys(console, pauseMenuGate);
     setScreenReach(console, pauseMenuReach);
     clearScreen(console);
     setColor(console, 1);

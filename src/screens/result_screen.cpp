@@ -84,6 +84,7 @@ void drawOutcome(Game& game) {
 
 Next runResultScreen(Game& game, FileLayer& files) {
     Console& console = game.console;
+    const KeyGateScope keys(console, keyboardOnly);
     drawKnockOut(game);
     // Keys hammered in the last frames or during the picture must not choose from the menu.
     flushKeys(console);

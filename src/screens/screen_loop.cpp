@@ -52,12 +52,13 @@ void runGame(Game& game, FileLayer& files) {
     runScreens(game, files, runTitleScreen(game));
 }
 
-ProgramEnd runProgram(Platform& platform, FileLayer* files) {
+ProgramEnd runProgram(Platform& platform, FileLayer* files, SideHolders sides) {
     // One file layer for the whole run, the system's unless the caller brings its own.
     SystemFileLayer systemFiles;
     FileLayer& savedGames = files != nullptr ? *files : systemFiles;
     Console console(platform);
     Game game(console, PauseMenuWithFiles{savedGames});
+    game.sides = sides;
     // The handler is in place before the first screen operation, so a display that cannot
     // show GameMode already ends on the error screen.
     try {

@@ -27,7 +27,8 @@ enum class ProgramEnd : uint8_t {
 
 // The program entry on a platform: failure handler, display settings, the game. main runs it
 // on the terminal; tests run it on the scripted platform, and may put a file layer of their
-// own under the saved games (null: the system's, the one place that picks it).
-ProgramEnd runProgram(Platform& platform, FileLayer* files = nullptr);
+// own under the saved games (null: the system's, the one place that picks it). `sides` says
+// which sides the computer plays, so that the bouts take their keys from it alone.
+ProgramEnd runProgram(Platform& platform, FileLayer* files = nullptr, SideHolders sides = {});
 
 }  // namespace zk

@@ -38,6 +38,7 @@ void printHeading(Console& console, std::string_view versionLine) {
 
 Next runTitleScreen(Game& game) {
     Console& console = game.console;
+    const KeyGateScope keys(console, keyboardOnly);
     setScreenReach(console, titleReach);
     clearScreen(console);
     printHeading(console, "             VER  2011(3.00)");
@@ -53,6 +54,7 @@ Next runTitleScreen(Game& game) {
 
 Next runMainMenu(Game& game, FileLayer& files) {
     Console& console = game.console;
+    const KeyGateScope keys(console, keyboardOnly);
     Next next = Next::MainMenu;
     while (next == Next::MainMenu) {
         setScreenReach(console, mainMenuReach);
@@ -65,6 +67,7 @@ Next runMainMenu(Game& game, FileLayer& files) {
 
 Next runExitScreen(Game& game) {
     Console& console = game.console;
+    const KeyGateScope keys(console, keyboardOnly);
     setScreenReach(console, exitReach);
     clearScreen(console);
     setColor(console, 1);

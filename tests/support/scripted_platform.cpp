@@ -20,6 +20,13 @@ std::vector<Key> keysOf(std::string_view text) {
     return keys;
 }
 
+std::vector<Key> seated(KeySeat seat, std::vector<Key> keys) {
+    for (Key& k : keys) {
+        k.seat = seat;
+    }
+    return keys;
+}
+
 std::vector<Key> typing(std::initializer_list<Typed> parts) {
     std::vector<Key> keys;
     for (const Typed& part : parts) {
@@ -153,7 +160,7 @@ void ScriptedPlatform::waitForEvent(uint64_t seenKeyDowns, uint64_t deadlineTick
         }
         pressKeys(step.keys);
         for (int i = 0; i < step.modifierDowns; ++i) {
-            queue_.noteKeyDown();
+            queue_.noteKeyDown(step.modifierSeat);
         }
         steps_.pop_front();
     }

@@ -67,6 +67,9 @@ constexpr Key f(int n) {
 // Keys for the press routines: each byte of the text is a character key.
 std::vector<Key> keysOf(std::string_view text);
 
+// The same keys pressed by another seat: seated(KeySeat::Guest, keysOf("BOB")).
+std::vector<Key> seated(KeySeat seat, std::vector<Key> keys);
+
 // A typing script of texts and keys: typing({"ALICE", key::left, "X", key::enter}).
 using Typed = std::variant<const char*, Key>;
 std::vector<Key> typing(std::initializer_list<Typed> parts);
@@ -78,6 +81,7 @@ struct WaitStep {
     uint64_t ticks = 0;
     std::vector<Key> keys;
     int modifierDowns = 0;
+    KeySeat modifierSeat = KeySeat::Keyboard;
 };
 
 // What present() was last handed, copied.

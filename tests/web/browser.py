@@ -34,6 +34,25 @@ class Server:
         self.process.wait(timeout=10)
 
 
+def descendants(pid):
+    """The processes started, directly or not, by pid."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+            except (OSError, IndexError, ValueError):
+                pass
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
 def chromium_path():
     for name in ("chromium", "chromium-browser", "google-chrome"):
         found = shutil.which(name)

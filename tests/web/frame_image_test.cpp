@@ -57,3 +57,43 @@ TEST(WebFrameEncoding, MarkOffTheGridIsNotShownAndAnEmptyPageHasNoSize) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// The key ring's entries as the pump reads them: a guest's seat comes through, and an entry
+// of a kind or seat this engine does not know is no key at all.
+TEST(WebKeyRingEntry, ReadsTheSeatAndRefusesWhatItDoesNotKnow) {
+    struct Case {
+        const char* what;
+        uint32_t entry;
+        std::optional<WebKeyEntry> expected;
+    };
+    constexpr uint32_t guest = uint32_t{WebKeyRing::Guest} << WebKeyRing::seatShift;
+    constexpr uint32_t keyDown = uint32_t{WebKeyRing::KeyDown} << WebKeyRing::kindShift;
+    const Case cases[] = {
+        {"this page's key", 'a', WebKeyEntry{WebKeyRing::KeyPress, Key{'a', 0}}},
+        {"this page's scan key", 72u << 8, WebKeyEntry{WebKeyRing::KeyPress, Key{0, 72}}},
+        {"a guest's key", guest | '4',
+         WebKeyEntry{WebKeyRing::KeyPress, Key{'4', 0, KeySeat::Guest}}},
+        {"a guest's modifier", guest | keyDown,
+         WebKeyEntry{WebKeyRing::KeyDown, Key{0, 0, KeySeat::Guest}}},
+        {"an unknown kind", (2u << WebKeyRing::kindShift) | 'a', std::nullopt},
+        {"an unknown seat", (2u << WebKeyRing::seatShift) | 'a', std::nullopt},
+        {"a seat far off", 0x80000000u | 'a', std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<WebKeyEntry> read = readKeyEntry(static_cast<int32_t>(c.entry));
+        ASSERT_EQ(read.has_value(), c.expected.has_value());
+        if (read) {
+            EXPECT_EQ(read->kind, c.expected->kind);
+            EXPECT_EQ(read->key.code, c.expected->key.code);
+            EXPECT_EQ(read->key.scan, c.expected->key.scan);
+            EXPECT_EQ(read->key.seat, c.expected->key.seat);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zk

@@ -141,7 +141,7 @@ test("frames cross the wire whole on joining, then as differences", async () => 
   moved.cells[2 * 100] = 64;
   feed.push(moved);
   const difference = await feed.messageFor(has);
-  assert.ok(difference.length < 40, `a one-cell difference is ${difference.length} bytes`);
+  assert.ok(difference.length < 20, `a one-cell difference is ${difference.length} bytes`);
   assert.equal((await feed.messageFor(0))[0], 2);
   // A reader that missed a frame asks for a whole one, and the whole one mends it.
   feed.push(menu);
@@ -173,18 +173,15 @@ test("only frames the engine could make are shown", async () => {
   const number = [8, 0, 0, 0];
   const bomb = await deflate(new Uint8Array(maxFrameBytes + 1));
   const short = await deflate(new Uint8Array(10));
-  const badMark = await deflate(Uint8Array.of(0, 0, 0, 0, 3));  // shape 3
+  const cutRun = await deflate(Uint8Array.of(5, 0));  // a run without its length
+  const longRuns = await deflate(new Uint8Array(40).fill(255).map((b, i) => (i % 2 ? b : 0)));
   const cases = [
     [[2, ...number, ...bomb], null], [[2, ...number, 1, 2, 3], null], [[9, ...number, ...good], null],
     [[3, ...number, ...short], { again: true }], [[3, ...number, ...bomb], { again: true }],
-    [[3, 9, 0, 0, 0, ...short], { again: true }],
+    [[3, 9, 0, 0, 0, ...short], { again: true }], [[3, ...number, ...cutRun], { again: true }],
+    [[3, ...number, ...longRuns], { again: true }],
   ];
   for (const [bytes, want] of cases) assert.deepEqual(await reader.read(Uint8Array.from(bytes)), want);
-  const changeMark = new Uint8Array(good.length);
-  changeMark.set(await (async () => Uint8Array.of(0, 0, 0, 0, 3 ^ good[4]))());
-  assert.deepEqual(await reader.read(Uint8Array.of(3, ...number,
-    ...await deflate(changeMark))), { again: true }, "a difference to a frame no engine makes");
-  assert.ok(badMark.length > 0);
   for (const data of [new ArrayBuffer(0), new ArrayBuffer(4), new ArrayBuffer(maxFrameBytes + 100),
     "hello", "again", 42, null]) {
     assert.equal(readHostMessage(data), null);
@@ -215,11 +212,12 @@ class FakeChannel {
   frames() { return this.sent.filter((data) => typeof data !== "string"); }
 }
 
-const seatLayout = { seatShift: 18, guestSeat: 1 };
-const guestTag = 1 << 18;
+// The engine's layout, as the build wrote it: a guest's key carries the guest's seat.
+const { keyRingLayout } = await fromSite("tables.js");
+const guestTag = keyRingLayout.guestSeat << keyRingLayout.seatShift;
 
 // A host with one peer on a fake channel; the peer plays player 2 unless `role` says.
-function hostWith({ role = "player", layout = seatLayout, frame = bout } = {}) {
+function hostWith({ role = "player", layout = keyRingLayout, frame = bout } = {}) {
   const channel = new FakeChannel();
   const injected = [];
   const left = [];

@@ -1,9 +1,9 @@
 """Two people apart: headless browsers, each in a network namespace of its own (netlab.py),
 one page the host, the others guests opened from the host's link; what they send each other
 crosses the lab's wirefilter. They meet by the room code through an MQTT broker that the
-test starts inside the lab (Mosquitto over WebSockets), or by the two texts when it is
-stopped. No test names a public broker or STUN server: each page's settings are the lab's
-broker and no STUN before anything is asked."""
+test starts inside the lab (Debian's Mosquitto over WebSockets), or by the two texts when it
+is stopped. No test names a public broker or STUN server: each page's settings are the
+lab's broker and no STUN before anything is asked."""
 
 import ipaddress
 import json
@@ -11,13 +11,15 @@ import re
 import unittest
 
 from browser import Keys
+from firefox import firefox_path
 from netlab import LabTest, offer_addresses
 from page_play import PagePlay
 
 
 class Player(PagePlay):
-    """One browser in a namespace of its own (kind "chromium" or "firefox") and what its
-    page shows (its screen read as PagePlay reads it)."""
+    """One browser in a namespace of its own (kind "chromium" or "firefox", role its name
+    there, side the lab's switch it is on) and what its page shows (its screen read as
+    PagePlay reads it)."""
 
     def __init__(self, test, role, side="far", kind="chromium"):
         self.test = test
@@ -26,7 +28,8 @@ class Player(PagePlay):
         self.browser = (test.pages.firefox if kind == "firefox" else
                         test.pages.chromium)(namespace)
         self.quit = self.browser.quit
-        self.kill = self.browser.kill  # at once, as a crash or a pulled plug: no goodbye
+        # At once, as a crash or a pulled plug: the page says nothing more.
+        self.kill = self.browser.kill
 
     def go(self, url):
         if hasattr(self.browser, "driver"):
@@ -35,18 +38,19 @@ class Player(PagePlay):
             self.browser.open(url)
 
     def open(self, url):
-        """Opens url with the settings of the tests: the lab's broker, no STUN server. They
-        are set on a page of the site first, as a person sets them before asking."""
+        """Opens url with the settings of the tests: the lab's broker, no STUN server."""
         self.use_lab_settings()
         self.go(url)
 
     def use_lab_settings(self):
-        self.go(self.url + "index.html?settings")
-        # Left while its engine starts, a page leaves the next one of the same browser at
-        # "Loading the game..." now and then: the settings page is let start first.
-        self.browser.wait_text("GAME MENU")
-        settings = {"brokers": self.test.broker.url, "ice": ""}
-        self.state(f"zkNetplay.settings({json.dumps(settings)})")
+        """The settings kept where the page keeps them, set from a plain file of the site (a
+        page of the game left at once could hold its store open for the next)."""
+        plain = self.url + "unifont-copyright.txt"
+        self.go(plain)
+        self.browser.wait_for(lambda: self.state("document.readyState") == "complete" and
+                              self.state("location.href") == plain, "the plain file")
+        for key, value in (("zk-netplay-brokers", self.test.broker.url), ("zk-netplay-ice", "")):
+            self.state(f"localStorage.setItem({json.dumps(key)}, {json.dumps(value)})")
 
     def state(self, expression):
         if hasattr(self.browser, "driver"):
@@ -60,7 +64,7 @@ class Player(PagePlay):
         return self.state("document.getElementById('far-status').textContent")
 
     def click(self, element_id):
-        self.state(f"document.getElementById('{element_id}').click()")
+        self.browser.driver.find_element("id", element_id).click()
 
     def wait_status(self, text):
         self.browser.wait_for(lambda: text in self.status(), f"the panel to say {text!r}")
@@ -79,18 +83,21 @@ class Player(PagePlay):
 
 
 class NetplayTest(LabTest):
-    guest_kind = "chromium"
-
     def setUp(self):
         super().setUp()
         self.broker = self.pages.broker()
         self.host = Player(self, "host", "near")
-        self.guest = Player(self, "guest", "far", self.guest_kind)
+        self.guest = Player(self, "guest")
 
     def host_link(self):
         host = self.host
         host.open(host.url)
         host.browser.wait_text("GAME MENU")
+        # Served from loopback: the panel says so before anything is sent.
+        warning = host.state("document.getElementById('far-warning')")
+        self.assertTrue(host.state("!document.getElementById('far-warning').hidden"), warning)
+        self.assertIn("static host over https", host.state(
+            "document.getElementById('far-warning').textContent"))
         host.click("far-host")
         return host.browser.wait_for(lambda: host.value("far-link"), "the link")
 
@@ -189,6 +196,49 @@ class NetplayTest(LabTest):
         print(f"\n  {figures['frames']} frames, {figures['bytes'] / figures['frames']:.1f} "
               "bytes a frame to the guest", end=" ")
 
+    def test_a_burst_sent_ahead_at_player_2s_name_types_only_that_name(self):
+        host, guest = self.host, self.guest
+        self.connect()
+        host.browser.keys("1")
+        host.browser.wait_text("ENTER PERSON 1 NAME:")
+        host.browser.type_line("ALICE")
+        guest.browser.wait_text("ENTER PERSON 2 NAME:")
+        # All at once, from a page that checks nothing: the name, Enter, the start question's
+        # answer, Enter, then player 1's steps and DA JUE and player 2's own keys.
+        burst = [ord(c) for c in "BOB"] + [13, ord("Y"), 13] + [ord(c) for c in "ddxs46p"]
+        guest.state("(() => { const c = zkNetplay.session.channel; for (const k of "
+                    f"{json.dumps(burst)}) c.send(new Int32Array([k]).buffer); }})()")
+        host.browser.wait_text("(Y/N):")
+        host.browser.wait_for(lambda: host.state(
+            "[...zkNetplay.hosting.peers.values()][0].session.figures.keys") >= len(burst),
+            "the burst to reach the host")
+        self.assertIn(" ENTER PERSON 2 NAME:  BOB", host.rows())
+        start = next(row for row in host.rows() if "(Y/N):" in row)
+        self.assertTrue(start.endswith("(Y/N):"), start)  # the guest answered nothing
+        host.browser.type_line("Y")
+        host.browser.wait_text("Press 'P'")
+        host.browser.wait_for(host.heads, "both fighters standing")
+        self.assertEqual(host.heads(), [5, 30])  # neither moved
+        ep = host.numbers("EP")
+        self.assertEqual(ep[0], ep[1])  # no DA JUE fired
+        self.assertIn("ALICE       VS      BOB", host.browser.screen())
+
+    @unittest.skipUnless(firefox_path(), "no Firefox here")
+    def test_firefox_as_the_guest(self):
+        host = self.host
+        link = self.host_link()
+        guest = Player(self, "firefox", "far", "firefox")
+        guest.open(link)
+        host.wait_status("is connected")
+        guest.browser.wait_text("GAME MENU")
+        self.start_bout_from_the_host()
+        guest.browser.wait_text("Press 'P'")
+        before = host.heads()
+        guest.browser.keys("numpad4")
+        host.browser.wait_for(lambda: (host.heads() or [0, 0])[1] == before[1] - 1,
+                              "Firefox's 4 to step player 2")
+        guest.browser.wait_for(lambda: guest.heads() == host.heads(), "the same frame")
+
     def start_bout_from_the_host(self):
         host = self.host
         host.browser.keys("1")
@@ -217,12 +267,64 @@ class NetplayTest(LabTest):
         host.wait_status("is back")
         again.browser.wait_text("1.CONTINUE")
         self.guest = again
+        # The rest of the pause menu is the host's: its page says so, and the choices a
+        # changed page sends all the same (new game, exit, load, save, help) change nothing.
+        again.browser.wait_for(lambda: "1 goes on" in again.whose(), "whose choice it is")
+        for digit in "27456":
+            again.state(f"zkNetplay.session.channel.send(new Int32Array([{ord(digit)}]).buffer)")
+        again.browser.keys("2")
+        again.wait_status("the host's to choose")
+        self.step_pause_stays()
         again.browser.keys("1")
         host.browser.wait_for(lambda: "1.CONTINUE" not in host.browser.screen() or host.heads(),
                               "the bout to go on")
         host.browser.wait_for(host.heads, "both fighters standing")
         self.step(again, Keys.NUMPAD4, 1, -1)
         self.assertEqual(host.heads(), [5, 28])
+
+    def step_pause_stays(self):
+        """The host's own 1 would continue: a guest's key sent before it is read first, so
+        the pause menu showing until the host's screen changes says none of them chose."""
+        host = self.host
+        host.browser.wait_for(lambda: host.state(
+            "[...zkNetplay.hosting.peers.values()].some(p => p.session.figures.dropped + "
+            "p.session.figures.keys >= 5)"), "the guest's keys to reach the host")
+        self.assertIn("1.CONTINUE", host.browser.screen())
+        self.assertFalse(host.state("zkPage.ended"))
+
+    def test_the_host_gives_player_2_to_its_keyboard_when_the_guest_is_gone(self):
+        host, guest = self.host, self.guest
+        self.connect()
+        link = host.value("far-link")
+        self.start_bout_from_the_host()
+        guest.kill()
+        host.wait_status("link is gone")
+        host.click("far-mine")
+        host.wait_status("on this keyboard again")
+        host.browser.keys("1")
+        host.browser.wait_for(host.heads, "both fighters standing")
+        self.step_host_only(Keys.NUMPAD4, 1, -1)
+        # Whoever comes with the code now watches.
+        late = Player(self, "late")
+        late.open(link)
+        late.wait_status("you are watching")
+
+    def step_host_only(self, key, fighter, change):
+        host = self.host
+        before = host.heads()
+        host.browser.keys(key)
+        host.browser.wait_for(lambda: (host.heads() or [0, 0])[fighter] == before[fighter] + change,
+                              f"fighter {fighter + 1} to step")
+
+    def test_the_host_ends_its_game_and_its_panel_no_longer_says_connected(self):
+        host, guest = self.host, self.guest
+        self.connect()
+        host.browser.keys("4")  # the main menu's exit, from the host's own keyboard
+        host.browser.wait_text("GAME  EXIT")
+        host.wait_status("The game has ended; the other players were told.")
+        guest.wait_status("The host has left the game.")
+        self.assertEqual(host.people(), [])
+        self.assertNotIn("connected", host.status())
 
     def test_the_host_stops_and_the_guest_page_says_so(self):
         self.connect()
@@ -233,8 +335,13 @@ class NetplayTest(LabTest):
     def test_a_watcher_sees_the_frames_and_its_keys_change_nothing(self):
         host, guest = self.host, self.guest
         self.connect()
+        # The watcher types the code the host reads out, on the game's own page.
+        code = host.state("document.getElementById('far-code').textContent").split()[-1]
         watcher = Player(self, "watcher")
-        watcher.open(host.value("far-link"))
+        watcher.open(watcher.url)
+        watcher.browser.wait_text("GAME MENU")
+        watcher.browser.driver.find_element("id", "far-typed").send_keys(code.lower())
+        watcher.click("far-join")
         watcher.wait_status("you are watching")
         watcher.browser.wait_text("GAME MENU")
         host.browser.wait_for(lambda: len(host.people()) == 2, "two people listed")
@@ -248,10 +355,9 @@ class NetplayTest(LabTest):
         self.step(guest, Keys.NUMPAD4, 1, -1)
         watcher.browser.wait_for(lambda: watcher.heads() == host.heads(), "the same frame")
         self.assertEqual(host.heads(), [5, 29])
-        sent = [p["session"]["figures"]["bytes"] for p in host.state(
-            "[...zkNetplay.hosting.peers.values()].map(p => ({ session: { figures: "
-            "p.session.figures } }))")]
-        print(f"\n  bytes to the guest and the watcher: {sent}", end=" ")
+        # Both joined at the same still menu: from there on the same messages went to each.
+        sent = host.state("[...zkNetplay.hosting.peers.values()].map(p => p.session.figures.bytes)")
+        self.assertEqual(sent[0], sent[1])
 
 
 class NetplayWithoutBrokerTest(LabTest):

@@ -10,7 +10,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
+
+#include "console/key_queue.h"
 
 namespace zk {
 
@@ -20,13 +23,22 @@ namespace zk {
 //           entries[tail % size], then stores tail + 1 and notifies word 0.
 //   word 1  head: entries the pump has taken. When tail - head == size the ring is
 //           full and the page drops the key.
-//   word 2 + i  entry i: code | scan << 8 | kind << 16.
+//   word 2 + i  entry i: code | scan << 8 | kind << 16 | seat << 18.
 struct WebKeyRing {
     static constexpr uint32_t size = 256;
     enum Kind : int32_t {
         KeyPress = 0,  // a key for the queue: a character code, or code 0 and a scan code
         KeyDown = 1,   // a key went down that leaves nothing to read (Shift, Ctrl, Alt alone)
     };
+    // Who pressed it: the host's page writes a network guest's keys with its seat, and the
+    // engine judges them where it reads them.
+    enum Seat : int32_t {
+        ThisPage = 0,  // this page's keyboard, touch pads and gamepads
+        Guest = 1,     // a network guest's key
+    };
+    static constexpr uint32_t kindShift = 16;
+    static constexpr uint32_t kindMask = 0x3;
+    static constexpr uint32_t seatShift = 18;
 
     std::atomic<int32_t> tail{0};
     std::atomic<int32_t> head{0};
@@ -66,6 +78,29 @@ struct WebFrame {
 };
 
 inline constexpr uint8_t webBlankBit = 0x80;
+
+// One ring entry as the engine takes it.
+struct WebKeyEntry {
+    WebKeyRing::Kind kind = WebKeyRing::KeyPress;
+    Key key;
+};
+
+// Nothing for an entry of a kind or seat this engine does not know, so a page that knows
+// more can never type as another seat.
+constexpr std::optional<WebKeyEntry> readKeyEntry(int32_t entry) {
+    const auto bits = static_cast<uint32_t>(entry);
+    const uint32_t kind = (bits >> WebKeyRing::kindShift) & WebKeyRing::kindMask;
+    const uint32_t seat = bits >> WebKeyRing::seatShift;
+    if (kind > WebKeyRing::KeyDown || seat > WebKeyRing::Guest) {
+        return std::nullopt;
+    }
+    return WebKeyEntry{
+        .kind = static_cast<WebKeyRing::Kind>(kind),
+        .key = {.code = static_cast<uint8_t>(bits & 0xFFu),
+                .scan = static_cast<uint8_t>((bits >> 8) & 0xFFu),
+                .seat = seat == WebKeyRing::Guest ? KeySeat::Guest : KeySeat::Keyboard},
+    };
+}
 
 static_assert(std::atomic<int32_t>::is_always_lock_free);
 static_assert(sizeof(std::atomic<int32_t>) == 4 && alignof(std::atomic<int32_t>) == 4);

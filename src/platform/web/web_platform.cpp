@@ -118,12 +118,14 @@ private:
     }
 
     void deliver(int32_t entry) {
-        const auto bits = static_cast<uint32_t>(entry);
-        if (((bits >> 16) & 0xFFu) == WebKeyRing::KeyDown) {
-            queue_.noteKeyDown();
+        const std::optional<WebKeyEntry> read = readKeyEntry(entry);
+        if (!read) {
+            return;
+        }
+        if (read->kind == WebKeyRing::KeyDown) {
+            queue_.noteKeyDown(read->key.seat);
         } else {
-            queue_.push(
-                Key{static_cast<uint8_t>(bits & 0xFFu), static_cast<uint8_t>((bits >> 8) & 0xFFu)});
+            queue_.push(read->key);
         }
     }
 
