@@ -30,8 +30,7 @@ from test_netplay import Player  # noqa: E402
 CONDITIONS = (("0 ms", 0, 0), ("50 ms", 50, 0), ("150 ms", 150, 0), ("2% loss", 0, 2))
 GUEST_STEPS = 30
 HOST_STEPS = 20
-# A step is one action frame (100 ms); a key that comes in the frame of the one before it
-# may be the same frame's, so each key waits this long after the last one was shown.
+# After each step is shown: a quick person's pace, far under the host's limit for a guest.
 FRAME_GAP = 0.15
 STRETCH = ["s", "5", "d", "4", "s", "5", "q", "7", "x", "e", "9", "s", "5"]
 STRETCH_GAP = 0.8
