@@ -30,12 +30,9 @@ import time
 import unittest
 import zlib
 
-from browser import Browser, TIMEOUT
+from browser import ROOT, SITE, TIMEOUT, Browser
 import firefox
 import websockets
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SITE = os.environ.get("ZK_WEB_SITE", os.path.join(ROOT, "build-web", "site"))
 
 # Documentation networks; the lab takes the first one this machine has no address in.
 NETWORKS = ("198.51.100.0/24", "203.0.113.0/24", "192.0.2.0/24")
