@@ -16,8 +16,13 @@ g++
 
 # What the tests, benchmarks, fuzz targets, pictures, the package check and the browser tests
 # (headless Chromium and Firefox ESR, node's tests, the lint) need besides; the pictures are
-# drawn from GNU Unifont, and Firefox ESR is driven through its own remote protocol.
+# drawn from GNU Unifont, and Firefox ESR is driven through its own remote protocol. Network
+# play is tested in a network of namespaces the tests make (iproute2), joined through VDE's
+# switch and wirefilter, with Mosquitto as the signalling broker.
 test_set="
+iproute2
+vde2
+mosquitto
 unifont
 zlib1g-dev
 firefox-esr

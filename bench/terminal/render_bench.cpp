@@ -1,11 +1,15 @@
 // Bytes the renderer writes for a recorded bout, beside the fewest bytes that could make the
 // same changes (fewest_bytes.h). Prints both and their ratio at every colour depth, for the
-// frames of the bout and for its first, full paint, then times the renderer.
+// frames of the bout and for its first, full paint, then times the renderer. With --frames
+// FILE it prints instead the bytes written for frames a page showed (bench/web/netplay_net.py).
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,12 +57,47 @@ void renderBout(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bout.frames.size()));
 }
+// Frames a page showed, saved by the browser's network-play benchmark: each is mode, width,
+// height, background, then two bytes a cell (character; colour, bit 7 for a blank cell).
+// Prints the bytes the renderer writes for them in 16 colours after the first, full paint.
+int replayFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    const TerminalTraits traits{ColorDepth::Ansi16, true};
+    ShownScreen shown;
+    std::size_t at = 0, frames = 0, written = 0;
+    std::vector<Cell> cells;
+    while (at + 4 <= bytes.size()) {
+        const int width = bytes[at + 1], height = bytes[at + 2];
+        const std::size_t end = at + 4 + 2 * static_cast<std::size_t>(width * height);
+        if (end > bytes.size()) break;
+        cells.clear();
+        for (std::size_t i = at + 4; i < end; i += 2) {
+            cells.push_back({bytes[i], static_cast<uint8_t>(bytes[i + 1] & 0x7f),
+                             (bytes[i + 1] & 0x80) != 0});
+        }
+        const DisplayImage image{static_cast<ScreenMode>(bytes[at]), static_cast<int16_t>(width),
+                                 static_cast<int16_t>(height), &cells, bytes[at + 3],
+                                 std::nullopt};
+        const std::size_t size = renderFrame(shown, image, 80, 25, traits).size();
+        written += frames++ > 0 ? size : 0;
+        at = end;
+    }
+    if (frames < 2 || at != bytes.size()) {
+        std::fprintf(stderr, "render_bench: %s holds no whole frames after a first\n", path);
+        return 1;
+    }
+    std::printf("%zu frames, %zu bytes after the first\n", frames - 1, written);
+    return 0;
+}
+
 BENCHMARK(renderBout)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zk
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) return zk::replayFile(argv[2]);
     const zk::Bout bout = zk::recordBout();
     const std::size_t frames = bout.frames.size() - 1;
     std::printf(

@@ -82,11 +82,11 @@ class ScreenWaits:
 class Browser(ScreenWaits):
     """One browser with its own profile and download folder."""
 
-    def __init__(self, downloads, extra_flags=(), prefs=None):
+    def __init__(self, downloads, extra_flags=(), prefs=None, binary=None):
         self.downloads = downloads
         self.profile = tempfile.mkdtemp(prefix="zk-web-profile-")
         options = webdriver.ChromeOptions()
-        options.binary_location = chromium_path()
+        options.binary_location = binary or chromium_path()
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", f"--user-data-dir={self.profile}",

@@ -48,16 +48,16 @@ class BidiError(RuntimeError):
 class Firefox(ScreenWaits):
     """One headless Firefox with its own profile, and one browsing context in it."""
 
-    def __init__(self, width=1280, height=800, prefs=None):
+    def __init__(self, width=1280, height=800, binary=None, prefs=None):
         self.profile = tempfile.mkdtemp(prefix="zk-firefox-profile-")
-        with open(os.path.join(self.profile, "user.js"), "w") as file:
+        with open(os.path.join(self.profile, "user.js"), "w") as out:
             for name, value in {**PREFERENCES, **(prefs or {})}.items():
-                file.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+                out.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         # Firefox says on its error output where it listens; a file never fills as a pipe can.
         self.log = os.path.join(self.profile, "firefox.log")
         with open(self.log, "w") as log:
             self.process = subprocess.Popen(
-                [firefox_path(), "--headless", "--no-remote", "--profile", self.profile,
+                [binary or firefox_path(), "--headless", "--no-remote", "--profile", self.profile,
                  "--remote-debugging-port", "0", "about:blank"],
                 stdout=subprocess.DEVNULL, stderr=log,
                 env={**os.environ, "MOZ_CRASHREPORTER_DISABLE": "1"})
@@ -66,8 +66,7 @@ class Firefox(ScreenWaits):
         self.next_id = 0
         try:
             address = self._listening_address()
-            self.socket = self._run(websockets.connect(f"{address}/session", max_size=None,
-                                                       open_timeout=TIMEOUT))
+            self.socket = self._run(self._connect(f"{address}/session"))
             self.command("session.new", capabilities={})
             self.context = self.command("browsingContext.getTree")["contexts"][0]["context"]
             self.command("browsingContext.setViewport", context=self.context,
@@ -86,6 +85,9 @@ class Firefox(ScreenWaits):
             time.sleep(0.05)
         with open(self.log) as log:
             raise BidiError("Firefox did not open its remote protocol:\n" + log.read())
+
+    def _connect(self, url):
+        return websockets.connect(url, max_size=None, open_timeout=TIMEOUT)
 
     def _run(self, awaitable):
         return self.loop.run_until_complete(asyncio.wait_for(awaitable, TIMEOUT))

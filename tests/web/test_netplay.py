@@ -1,70 +1,61 @@
-"""Two people apart: two headless Chromium browsers on this machine, one page the host, the
-other the guest opened from the host's link. They meet by the room code through an MQTT
-broker on loopback that the tests start (tests/web/local_broker.js, npm's aedes), or by the
-two texts when it is stopped. No test names a public broker or STUN server: each page's
-settings are the local broker and no STUN before anything is asked."""
+"""Two people apart: headless browsers, each in a network namespace of its own (netlab.py),
+one page the host, the others guests opened from the host's link; what they send each other
+crosses the lab's wirefilter. They meet by the room code through an MQTT broker that the
+test starts inside the lab (Debian's Mosquitto over WebSockets), or by the two texts when it
+is stopped. No test names a public broker or STUN server: each page's settings are the
+lab's broker and no STUN before anything is asked."""
 
+import ipaddress
 import json
-import os
 import re
-import signal
-import subprocess
 import unittest
 
-from browser import ROOT, Keys, ServedSite, descendants
-from firefox import Firefox, firefox_path
+from browser import Keys
+from firefox import firefox_path
+from netlab import LabTest, offer_addresses
 from page_play import PagePlay
 
 
-class FirefoxPage(PagePlay):
-    """What a Firefox page's screen shows, read as PagePlay reads it."""
-
-    def __init__(self, firefox):
-        self.browser = firefox
-
-
-class LocalBroker:
-    def __init__(self):
-        self.process = subprocess.Popen(
-            ["node", os.path.join(ROOT, "tests", "web", "local_broker.js")],
-            stdout=subprocess.PIPE, text=True, cwd=ROOT)
-        self.url = self.process.stdout.readline().strip()
-        if not self.url.startswith("ws://127.0.0.1:"):
-            raise RuntimeError("the local broker did not start")
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=10)
-        self.process.stdout.close()
-
-# WebRTC between two browsers of one machine with no STUN server: each page's candidates
-# as plain addresses (not mDNS names), loopback ones included for a machine with no other.
-WEBRTC_FLAGS = ("--disable-features=WebRtcHideLocalIpsWithMdns",
-                "--allow-loopback-in-peer-connection")
-FIREFOX_WEBRTC = {"media.peerconnection.ice.obfuscate_host_addresses": False,
-                  "media.peerconnection.ice.loopback": True}
-
-
 class Player(PagePlay):
-    """One browser and what its page shows (its screen read as PagePlay reads it)."""
+    """One browser in a namespace of its own (kind "chromium" or "firefox", role its name
+    there, side the lab's switch it is on) and what its page shows (its screen read as
+    PagePlay reads it)."""
 
-    def __init__(self, test):
+    def __init__(self, test, role, side="far", kind="chromium"):
         self.test = test
-        self.browser = test.open_browser(WEBRTC_FLAGS)
+        namespace = test.pages.namespace(role, side)
+        self.url = namespace.site_url
+        self.browser = (test.pages.firefox if kind == "firefox" else
+                        test.pages.chromium)(namespace)
         self.quit = self.browser.quit
+        # At once, as a crash or a pulled plug: the page says nothing more.
+        self.kill = self.browser.kill
+
+    def go(self, url):
+        if hasattr(self.browser, "driver"):
+            self.browser.driver.get(url)
+        else:
+            self.browser.open(url)
 
     def open(self, url):
-        """Opens url with the settings of the tests: the local broker, no STUN server, kept
-        where the page keeps them. They are set from a plain file of the site first (a page
-        of the game left at once could hold its store open for the next)."""
-        self.browser.driver.get(self.test.server.url + "unifont-copyright.txt")
+        """Opens url with the settings of the tests: the lab's broker, no STUN server."""
+        self.use_lab_settings()
+        self.go(url)
+
+    def use_lab_settings(self):
+        """The settings kept where the page keeps them, set from a plain file of the site (a
+        page of the game left at once could hold its store open for the next)."""
+        plain = self.url + "unifont-copyright.txt"
+        self.go(plain)
+        self.browser.wait_for(lambda: self.state("document.readyState") == "complete" and
+                              self.state("location.href") == plain, "the plain file")
         for key, value in (("zk-netplay-brokers", self.test.broker.url), ("zk-netplay-ice", "")):
             self.state(f"localStorage.setItem({json.dumps(key)}, {json.dumps(value)})")
-        self.browser.driver.get(url)
 
     def state(self, expression):
-        return self.browser.driver.execute_script(f"return {expression}")
+        if hasattr(self.browser, "driver"):
+            return self.browser.driver.execute_script(f"return {expression}")
+        return self.browser.evaluate(expression)
 
     def value(self, element_id):
         return self.state(f"document.getElementById('{element_id}').value")
@@ -85,40 +76,22 @@ class Player(PagePlay):
         return self.state("[...document.querySelectorAll('#far-people li')]"
                           ".map(e => e.textContent)")
 
-    def kill(self):
-        """Ends the browser at once, as a crash or a pulled plug does: every process under its
-        driver gets SIGKILL, so the page says nothing more."""
-        driver_pid = self.browser.driver.service.process.pid
-        for pid in descendants(driver_pid):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-
     def hp(self):
         """Both HP from the status block, also when a frame draws it shifted onto two rows."""
         found = re.findall(r"HP:\s*(-?\d+)", self.browser.screen())
         return (int(found[0]), int(found[1])) if len(found) == 2 else None
 
 
-class NetplayTest(ServedSite):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.broker = LocalBroker()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.broker.stop()
-        super().tearDownClass()
-
+class NetplayTest(LabTest):
     def setUp(self):
-        self.host = Player(self)
-        self.guest = Player(self)
+        super().setUp()
+        self.broker = self.pages.broker()
+        self.host = Player(self, "host", "near")
+        self.guest = Player(self, "guest")
 
     def host_link(self):
         host = self.host
-        host.open(self.server.url)
+        host.open(host.url)
         host.browser.wait_text("GAME MENU")
         # Served from loopback: the panel says so before anything is sent.
         warning = host.state("document.getElementById('far-warning')")
@@ -131,7 +104,7 @@ class NetplayTest(ServedSite):
     def connect(self):
         host, guest = self.host, self.guest
         link = self.host_link()
-        self.assertRegex(link, "^" + re.escape(self.server.url) + "#zk-room=[0-9A-Z]{4}-[0-9A-Z]{4}$")
+        self.assertRegex(link, "^" + re.escape(host.url) + "#zk-room=[0-9A-Z]{4}-[0-9A-Z]{4}$")
         guest.open(link)
         host.wait_status("is connected")
         guest.wait_status("Connected")
@@ -254,23 +227,17 @@ class NetplayTest(ServedSite):
     def test_firefox_as_the_guest(self):
         host = self.host
         link = self.host_link()
-        guest = Firefox(prefs=FIREFOX_WEBRTC)
-        self.addCleanup(guest.quit)
-        guest.open(self.server.url + "unifont-copyright.txt")
-        guest.wait_for(lambda: guest.evaluate("document.readyState") == "complete" and
-                       guest.evaluate("location.href").endswith(".txt"), "the plain file")
-        for key, value in (("zk-netplay-brokers", self.broker.url), ("zk-netplay-ice", "")):
-            guest.evaluate(f"localStorage.setItem({json.dumps(key)}, {json.dumps(value)})")
+        guest = Player(self, "firefox", "far", "firefox")
         guest.open(link)
         host.wait_status("is connected")
-        guest.wait_text("GAME MENU")
+        guest.browser.wait_text("GAME MENU")
         self.start_bout_from_the_host()
-        guest.wait_text("Press 'P'")
+        guest.browser.wait_text("Press 'P'")
         before = host.heads()
-        guest.keys("numpad4")
+        guest.browser.keys("numpad4")
         host.browser.wait_for(lambda: (host.heads() or [0, 0])[1] == before[1] - 1,
                               "Firefox's 4 to step player 2")
-        guest.wait_for(lambda: FirefoxPage(guest).heads() == host.heads(), "the same frame")
+        guest.browser.wait_for(lambda: guest.heads() == host.heads(), "the same frame")
 
     def start_bout_from_the_host(self):
         host = self.host
@@ -295,7 +262,7 @@ class NetplayTest(ServedSite):
         host.browser.wait_text("1.CONTINUE")  # the bout is paused for player 2
         print(f"\n  the killed guest noticed after {noticed:.0f} ms", end=" ")
 
-        again = Player(self)
+        again = Player(self, "again")
         again.open(link)
         host.wait_status("is back")
         again.browser.wait_text("1.CONTINUE")
@@ -338,7 +305,7 @@ class NetplayTest(ServedSite):
         host.browser.wait_for(host.heads, "both fighters standing")
         self.step_host_only(Keys.NUMPAD4, 1, -1)
         # Whoever comes with the code now watches.
-        late = Player(self)
+        late = Player(self, "late")
         late.open(link)
         late.wait_status("you are watching")
 
@@ -370,8 +337,8 @@ class NetplayTest(ServedSite):
         self.connect()
         # The watcher types the code the host reads out, on the game's own page.
         code = host.state("document.getElementById('far-code').textContent").split()[-1]
-        watcher = Player(self)
-        watcher.open(self.server.url)
+        watcher = Player(self, "watcher")
+        watcher.open(watcher.url)
         watcher.browser.wait_text("GAME MENU")
         watcher.browser.driver.find_element("id", "far-typed").send_keys(code.lower())
         watcher.click("far-join")
@@ -393,23 +360,27 @@ class NetplayTest(ServedSite):
         self.assertEqual(sent[0], sent[1])
 
 
-class NetplayWithoutBrokerTest(ServedSite):
+class NetplayWithoutBrokerTest(LabTest):
     """The broker stopped: the pages say the code cannot work and meet by the two texts."""
 
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.broker = LocalBroker()
-        cls.broker.stop()  # its port, with nothing listening on it
+    def setUp(self):
+        super().setUp()
+        self.broker = self.pages.broker()
+        self.broker.stop()  # its address, with nothing listening there
 
     def test_the_two_texts_when_no_broker_answers(self):
-        host, guest = Player(self), Player(self)
-        host.open(self.server.url)
+        host, guest = Player(self, "host", "near"), Player(self, "guest")
+        host.open(host.url)
         host.browser.wait_text("GAME MENU")
         host.click("far-host")
         host.wait_status("No signalling network could be reached")
         link = host.browser.wait_for(lambda: host.value("far-link"), "the link")
-        self.assertTrue(link.startswith(self.server.url + "#zk-join="), link)
+        self.assertTrue(link.startswith(host.url + "#zk-join="), link)
+        # The offer's candidates are the lab's addresses alone: the pages meet through its
+        # wirefilter, never on this machine's own addresses.
+        self.assertTrue(offer_addresses(link), link)
+        for address in offer_addresses(link):
+            self.assertIn(ipaddress.ip_address(address), self.lab.network, link)
         guest.open(link)
         answer = guest.browser.wait_for(lambda: guest.value("far-reply"), "the answer text")
         host.browser.driver.find_element("id", "far-answer").send_keys(answer)
