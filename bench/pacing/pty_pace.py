@@ -77,6 +77,17 @@ class PtyGame:
     def send(self, text):
         os.write(self.master, text.encode())
 
+    def start_bout(self):
+        """From the game menu to a bout's first frame: a new game, both names, yes."""
+        at = self.wait_text("GAME MENU")
+        self.send("1")
+        for name in ("ALICE", "BOB"):
+            at = self.wait_text("NAME:", at)
+            self.send(name + "\r")
+        at = self.wait_text("(Y/N):", at)
+        self.send("Y\r")
+        self.wait_text("Press 'P'", at)
+
     def keep_reading(self, seconds):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
@@ -193,14 +204,7 @@ def run_terminal(program, seconds, cpus=None):
     record = os.path.join(directory, "bout.cast")
     game = PtyGame(program, directory, record, cpus)
     try:
-        at = game.wait_text("GAME MENU")
-        game.send("1")
-        for name in ("ALICE", "BOB"):
-            at = game.wait_text("NAME:", at)
-            game.send(name + "\r")
-        at = game.wait_text("(Y/N):", at)
-        game.send("Y\r")
-        game.wait_text("Press 'P'", at)
+        game.start_bout()
         game.keep_reading(0.3)
         bout_from = last_write(record) + 0.25
         cpu0, wall0 = game.cpu_seconds(), time.monotonic()

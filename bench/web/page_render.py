@@ -106,13 +106,7 @@ def bout_share(url, width, height, ratio, seconds):
             "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
         browser.driver.get(url)
         browser.wait_text("GAME MENU")
-        browser.keys("1")
-        for name in ("ALICE", "BOB"):
-            browser.wait_text("NAME:")
-            browser.type_line(name)
-        browser.wait_text("(Y/N):")
-        browser.type_line("Y")
-        browser.wait_text("Press 'P'")
+        browser.start_bout()
         time.sleep(0.5)
         before, start = renderer_times(browser), time.monotonic()
         keys = {"5": Keys.NUMPAD5, "2": Keys.NUMPAD2}

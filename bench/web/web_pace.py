@@ -82,13 +82,7 @@ def page_pace(seconds):
         title_ms = browser.driver.execute_script("return zkPage.figures.firstFrame")
         browser.wait_text("GAME MENU")
         browser.driver.execute_script(WATCH_FRAMES)
-        browser.keys("1")
-        for name in ("ALICE", "BOB"):
-            browser.wait_text("NAME:")
-            browser.type_line(name)
-        browser.wait_text("(Y/N):")
-        browser.type_line("Y")
-        browser.wait_text("Press 'P'")
+        browser.start_bout()
 
         # Key to screen: steps in idle frames, each shown by the next frame; five steps in and
         # five back, so the bout starts where the terminal's does.

@@ -122,6 +122,16 @@ class Browser(ScreenWaits):
     def type_line(self, text):
         self.keys(text, Keys.ENTER)
 
+    def start_bout(self, names=("ALICE", "BOB")):
+        """From the game menu to a bout's first frame: a new game, both names, yes."""
+        self.keys("1")
+        for name in names:
+            self.wait_text("NAME:")
+            self.type_line(name)
+        self.wait_text("(Y/N):")
+        self.type_line("Y")
+        self.wait_text("Press 'P'")
+
     def new_tab(self, url):
         """Opens url in a new tab of the same browser, which becomes the current one; returns
         its handle."""
