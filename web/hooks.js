@@ -30,7 +30,7 @@
 // A frame is { mode, width, height, background, mark: { shape, row, column, glyphColor,
 // cellColor, glyph }, cells } with cells a Uint8Array of 2 * width * height bytes (character
 // code, then colour with bit 7 set for a blank cell), as frame.js describes. A key ring entry
-// is code | scan << 8 | kind << 16, as keys.js makes them: keyPress(code, scan) and
+// is code | scan << 8 | kind << keyRingLayout.kindShift, as keys.js makes them: keyPress(code, scan) and
 // keyDownOnly are exported there.
 import { onFrame, onShown, showFrame } from "./display.js";
 import { whenEngineAttached } from "./engine.js";
@@ -39,7 +39,7 @@ import { $ } from "./state.js";
 
 export { onFrame, onShown, showFrame, onKey, sendKey, pressKey, holdKey, whenEngineAttached };
 export { keyPress, keyDownOnly, typedCharacter } from "./keys.js";
-export { screenKind, rowText } from "./netplay-screen.js";
+export { menuChoices, matchShown, rowText, screenKind } from "./screen-reader.js";
 
 const engineHold = { held: false, release: null };
 

@@ -11,7 +11,7 @@ import {
   anyBrokerAnswers, defaultBrokers, isLocalAddress, joinCodeRoom, newRoomCode, readRoomCode,
   roomKey, roomLink, shownCode,
 } from "./netplay-room.js";
-import { screenKind } from "./netplay-screen.js";
+import { screenKind } from "./screen-reader.js";
 import { PlayerSeat, guestRingEntry } from "./netplay-seat.js";
 import { descriptionText, joinLink, readDescriptionText } from "./netplay-texts.js";
 import { FrameFeed } from "./netplay-wire.js";

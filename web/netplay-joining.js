@@ -9,7 +9,7 @@ import {
 } from "./netplay-panel.js";
 import { openAsGuest, watchLink } from "./netplay-peer.js";
 import { anyBrokerAnswers, defaultBrokers, joinCodeRoom, shownCode } from "./netplay-room.js";
-import { screenKind } from "./netplay-screen.js";
+import { screenKind } from "./screen-reader.js";
 import { descriptionText, offerOfFragment, readDescriptionText } from "./netplay-texts.js";
 
 const backWithinMs = 60000;

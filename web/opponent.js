@@ -3,22 +3,22 @@
 // as its command line, when it starts it. The setting is kept in this browser, so a reload
 // keeps it; a change takes effect when the game starts again.
 import { addPanel, holdSeat } from "./hooks.js";
+import { defaultStrength, strengthNames as strengths } from "./tables.js";
 
 const storageKey = "zk-computer";
 const sides = [
   ["", "nobody"], ["2", "player 2"], ["1", "player 1"], ["both", "both players"],
 ];
-const strengths = ["weak", "medium", "strong", "hardest"];
 
 function storedSetting() {
   try {
     const setting = JSON.parse(localStorage.getItem(storageKey) || "{}");
     return {
       side: sides.some(([value]) => value === setting.side) ? setting.side : "",
-      strength: strengths.includes(setting.strength) ? setting.strength : "medium",
+      strength: strengths.includes(setting.strength) ? setting.strength : defaultStrength,
     };
   } catch (error) {
-    return { side: "", strength: "medium" };  // no storage here: the computer stays out
+    return { side: "", strength: defaultStrength };  // no storage here: the computer stays out
   }
 }
 

@@ -4,7 +4,7 @@
 // typed line a field that brings up the device's own keyboard. Every press goes the
 // keyboard's way (hooks.pressKey), so it counts as a typed key does.
 import {
-  holdKey, keyPress, onSeats, onShown, pressKey, rowText, screenKind, seatHolder,
+  holdKey, keyPress, menuChoices, onSeats, onShown, pressKey, screenKind, seatHolder,
   typedCharacter,
 } from "./hooks.js";
 
@@ -86,16 +86,6 @@ function takeFingers(area) {
 }
 
 // ---- the keys of the screen shown ----
-
-// A menu's choices as the screen prints them: "1.NEW GAME" from column 1.
-function menuChoices(frame) {
-  const choices = [];
-  for (let r = 1; r <= frame.height; ++r) {
-    const m = /^([1-9])\.([A-Z][A-Z ]*)$/.exec(rowText(frame, r).trimEnd());
-    if (m) choices.push([m[1], m[2]]);
-  }
-  return choices;
-}
 
 // The device keyboard types into a real field; what it changes there goes on as keys (a
 // correction is Backspaces, then the new characters).

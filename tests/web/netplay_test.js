@@ -4,20 +4,22 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { GuestSession } from "../../web/netplay-guest.js";
-import { HostSession, lostAfterMs, ownKeyAllowed } from "../../web/netplay-host.js";
-import { iceServersOf } from "../../web/netplay-peer.js";
-import { brokersOf, codeOfFragment, isLocalAddress, newRoomCode, readRoomCode, roomLink,
-  roomSecrets } from "../../web/netplay-room.js";
-import { RateLimit, guestMay, hostKeyIgnored } from "../../web/netplay-rules.js";
 import { fromSite } from "./site.js";
-import { screenKind } from "../../web/netplay-screen.js";
-import { joinLink, offerOfFragment, readDescriptionText, descriptionText } from
-  "../../web/netplay-texts.js";
-import { FrameFeed, FrameReader, decodeFrame, deflate, encodeFrame, frameMessage, keyMessage,
-  maxFrameBytes, readGuestMessage, readHostMessage } from "../../web/netplay-wire.js";
 
-// The seats' module reads the key ring's layout from the tables the build made.
+// The modules read the tables the build made (the key ring's layout, the frame's limits, the
+// screens' texts), so they come from the site's mirror.
+const { GuestSession } = await fromSite("netplay-guest.js");
+const { HostSession, lostAfterMs, ownKeyAllowed } = await fromSite("netplay-host.js");
+const { iceServersOf } = await fromSite("netplay-peer.js");
+const { brokersOf, codeOfFragment, isLocalAddress, newRoomCode, readRoomCode, roomLink,
+  roomSecrets } = await fromSite("netplay-room.js");
+const { RateLimit, guestMay, hostKeyIgnored } = await fromSite("netplay-rules.js");
+const { screenKind } = await fromSite("screen-reader.js");
+const { joinLink, offerOfFragment, readDescriptionText, descriptionText } =
+  await fromSite("netplay-texts.js");
+const { FrameFeed, FrameReader, decodeFrame, deflate, encodeFrame, frameMessage, keyMessage,
+  maxFrameBytes, readGuestMessage, readHostMessage } = await fromSite("netplay-wire.js");
+
 const seat = await fromSite("netplay-seat.js");
 
 // A 40 x 25 frame showing `rows` from row 1, colour 1, with the edit mark at `mark` if given.
