@@ -24,8 +24,10 @@ export function rowText(frame, r) {
   return line;
 }
 
+// Every row's text; none for a frame that shows nothing yet.
 function rows(frame) {
   const all = [];
+  if (!frame || !frame.width) return all;
   for (let r = 1; r <= frame.height; ++r) all.push(rowText(frame, r));
   return all;
 }
@@ -78,7 +80,7 @@ export function matchShown(frame) {
 // A menu's choices as the screens print them from column 1: [["1", "NEW GAME"], ...].
 export function menuChoices(frame) {
   const choices = [];
-  for (const row of frame && frame.width ? rows(frame) : []) {
+  for (const row of rows(frame)) {
     const m = /^([1-9])\.([A-Z][A-Z ]*)$/.exec(row.trimEnd());
     if (m) choices.push([m[1], m[2]]);
   }

@@ -4,8 +4,8 @@
 // typed line a field that brings up the device's own keyboard. Every press goes the
 // keyboard's way (hooks.pressKey), so it counts as a typed key does.
 import {
-  holdKey, keyPress, menuChoices, onSeats, onShown, pressKey, screenKind, seatHolder,
-  typedCharacter,
+  addControls, foldSidePanel, holdKey, keyPress, menuChoices, onSeats, onShown, pageMode,
+  pressKey, screenKind, seatHolder, typedCharacter,
 } from "./hooks.js";
 
 // Each pad in the keyboard's own places: q w e over a s d, x below (7 8 9, 4 5 6, 2).
@@ -160,7 +160,7 @@ function followScreen(frame) {
   if (!shown.startsWith("line") && document.activeElement === ui.field) {
     ui.field.blur();  // the line is done: the device keyboard goes
   }
-  document.body.dataset.screen = shown.split(" ")[0];
+  pageMode("screen", shown.split(" ")[0]);
   const next = keys();
   if (next[0] === form && form.parentNode === ui.bar) {
     for (const child of [...ui.bar.children]) if (child !== form) child.remove();
@@ -175,27 +175,25 @@ function followScreen(frame) {
 function showFreePads() {
   const free = [1, 2].filter((side) => seatHolder(side) === null);
   for (const side of [1, 2]) ui.pads[side - 1].hidden = !free.includes(side);
-  document.body.dataset.pads = free.join("");
+  pageMode("pads", free.join(""));
 }
 
 function startTouch() {
-  if (document.body.classList.contains("touch")) return;
-  document.body.classList.add("touch");
+  if (ui.bar) return;
+  pageMode("touch", true);
   ui.pads = [buildPad(1), buildPad(2)];
   ui.bar = element("div", "touch-bar");
   ui.bar.id = "touch-bar";
   buildField();
   for (const area of [...ui.pads, ui.bar]) takeFingers(area);
   ui.field.form.addEventListener("touchstart", (event) => event.stopPropagation());
-  document.body.append(ui.pads[0], ui.bar, ui.pads[1]);
+  addControls(ui.pads[0], ui.bar, ui.pads[1]);
   showFreePads();
   onSeats(showFreePads);
   // The pads need the side panel's room on all but the widest screens; it stays a tap away.
   // (After the page's own start, which sets the panel up.)
   window.setTimeout(() => {
-    if (!document.body.classList.contains("folded") && window.innerWidth < 1400) {
-      document.getElementById("fold").click();
-    }
+    if (window.innerWidth < 1400) foldSidePanel();
   }, 0);
   if (ui.frame) followScreen(ui.frame);
   window.dispatchEvent(new window.Event("resize"));  // the screen's room is smaller now
