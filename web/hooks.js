@@ -19,7 +19,7 @@
 //   holdEngine()            called while addons.js is evaluated: the engine does not start
 //                           (a page that plays a game from elsewhere)
 //   engineArguments(list)   called while addons.js is evaluated: the engine starts with this
-//                           command line (["--computer", "2", "--strength", "weak"], say)
+//                           command line (["--computer", "2"], say)
 //   whenEngineAttached()    a promise, resolved when sendKey can reach the engine
 //   addPanel(element)       puts a section of the addon's own into the sidebar
 //   addControls(...elements)  puts controls of the addon's own beside the screen
