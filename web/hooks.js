@@ -45,8 +45,8 @@
 // cellColor, glyph }, cells } with cells a Uint8Array of 2 * width * height bytes (character
 // code, then colour with frameLayout.blankBit set for a blank cell), as frame.js describes;
 // screen-reader.js reads what it shows (screenKind, menuChoices, matchShown, rowText). A key ring entry
-// is code | scan << 8 | kind << keyRingLayout.kindShift, as keys.js makes them: keyPress(code, scan) and
-// keyDownOnly are exported there.
+// is code | scan << 8 | kind << keyRingLayout.kindShift, as keys.js makes them: keyPress(code,
+// scan) and keyDownOnly are exported here, and pcKeys, the PC's codes, from the tables.
 import { onFrame, onShown, showFrame } from "./display.js";
 import { whenEngineAttached } from "./engine.js";
 import { holdKey, onKey, pressKey, sendKey } from "./input.js";
@@ -58,6 +58,7 @@ export {
   onSavesChanged,
 };
 export { keyPress, keyDownOnly, typedCharacter } from "./keys.js";
+export { pcKeys } from "./tables.js";
 export { menuChoices, matchShown, rowText, screenKind } from "./screen-reader.js";
 
 const engine = { held: false, arguments: [] };

@@ -5,7 +5,7 @@
 // keyboard's way (hooks.pressKey), so it counts as a typed key does.
 import {
   addControls, foldSidePanel, holdKey, keyPress, menuChoices, onSeats, onShown, pageMode,
-  pressKey, screenKind, seatHolder, typedCharacter,
+  pcKeys, pressKey, screenKind, seatHolder, typedCharacter,
 } from "./hooks.js";
 
 // Each pad in the keyboard's own places: q w e over a s d, x below (7 8 9, 4 5 6, 2).
@@ -17,8 +17,9 @@ const padKeys = [
   { move: "pause", keys: "pp", sign: "P" }, { move: "DA JUE", keys: "x2" },
 ];
 
-const enter = keyPress(13);
-const backspace = keyPress(8);
+const enter = keyPress(pcKeys.codes.enter);
+const backspace = keyPress(pcKeys.codes.backspace);
+const character = (c) => keyPress(c.charCodeAt(0));
 const ui = { bar: null, field: null, shown: "", sent: "", pads: [], frame: null };
 
 function element(tag, className, text = "") {
@@ -128,7 +129,7 @@ function lineKeys(prompt) {
   ui.field.placeholder = prompt === "fileName" ? "Tap to type the file name"
     : prompt === "start" ? "Tap to type, or Y / N" : "Tap here to type the name";
   const keys = [ui.field.form];
-  if (prompt === "start") keys.push(touchKey("Y", keyPress(89)), touchKey("N", keyPress(78)));
+  if (prompt === "start") keys.push(touchKey("Y", character("Y")), touchKey("N", character("N")));
   keys.push(touchKey("\u232b", backspace), touchKey("Enter", enter));
   return keys;
 }
