@@ -26,6 +26,8 @@ int32_t waitForAnswer(std::atomic<int32_t>& answer) {
     return value;
 }
 
+// The page's one word of a save: it stores whatever the game changed in its folder (a close
+// or a removal of a saved game comes before each call) and answers once the store has it.
 void waitUntilStored() {
     std::atomic<int32_t> answer{0};
     MAIN_THREAD_EM_ASM({ Module.zkStored($0); }, &answer);

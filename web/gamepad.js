@@ -2,7 +2,9 @@
 // free side, the next the other (the computer's and the far player's sides are not free).
 // Its presses go the keyboard's way as that side's keys, in bouts only: menus and typed lines
 // stay on the keyboard and the touch keys. Read each animation frame while a pad is there.
-import { addPanel, holdKey, keyPress, onSeats, onShown, screenKind, seatHolder } from "./hooks.js";
+import {
+  addPanel, holdKey, keyLineNote, keyPress, onSeats, onShown, screenKind, seatHolder,
+} from "./hooks.js";
 
 // The standard mapping's buttons: 0 A, 1 B, 2 X, 3 Y, 9 Start, 12 to 15 the D-pad.
 const buttonMoves = [
@@ -103,11 +105,7 @@ function tell() {
     return `Gamepad ${k + 1} ${side ? `plays player ${side}` : "has no free side"}.`;
   });
   state.note.textContent = lines.join(" ") || "No gamepad is connected: press a button on one.";
-  const keyLine = document.getElementById("keys-pad");
-  if (keyLine) {
-    keyLine.hidden = !pads.length;
-    keyLine.textContent = ` \u00b7 Gamepad: ${padMapping}`;
-  }
+  keyLineNote(pads.length ? ` \u00b7 Gamepad: ${padMapping}` : "");
 }
 
 function buildPanel() {

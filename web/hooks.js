@@ -17,9 +17,23 @@
 //   screenKind(frame)       what a frame shows: { kind: "bout" | "menu" | "line", prompt }
 //   showFrame(frame)        draws a frame that came from elsewhere (canvas, screen text)
 //   holdEngine()            called while addons.js is evaluated: the engine does not start
-//   releaseEngine()         starts a held engine (once; nothing if none was held)
+//                           (a page that plays a game from elsewhere)
+//   engineArguments(list)   called while addons.js is evaluated: the engine starts with this
+//                           command line (["--computer", "2"], say)
 //   whenEngineAttached()    a promise, resolved when sendKey can reach the engine
 //   addPanel(element)       puts a section of the addon's own into the sidebar
+//   addControls(...elements)  puts controls of the addon's own beside the screen
+//   addStyleSheet(href)     the addon's own style sheet, for the page
+//   pageMode(name, value)   marks the page for those style sheets: true or false sets or
+//                           clears the body's class `name`, a string its data-`name`
+//   foldSidePanel()         folds the side panel away, as its button does, unless it is so
+//   showStatus(text)        the status line under the screen
+//   keyLine(text)           the line under the screen that names the keys
+//   keyLineNote(text)       an addition of the addon's own at the end of that line ("" none)
+//   currentFrame()          the frame shown last (the engine's or one from elsewhere), or null
+//   engineEnded()           whether this page's game has ended (an exit or an error)
+//   onSavesChanged(listener)  listener(names) after each change of the saved games, this
+//                           tab's or another's
 //   holdSeat(side, holder)  player `side` (1 or 2) is played by `holder`, not by this page's
 //                           people: "computer", "guest" (a network guest, on the host's
 //                           page) or "host" (on a guest's page, the host far away); holder
@@ -29,34 +43,87 @@
 //
 // A frame is { mode, width, height, background, mark: { shape, row, column, glyphColor,
 // cellColor, glyph }, cells } with cells a Uint8Array of 2 * width * height bytes (character
-// code, then colour with bit 7 set for a blank cell), as frame.js describes. A key ring entry
-// is code | scan << 8 | kind << 16, as keys.js makes them: keyPress(code, scan) and
-// keyDownOnly are exported there.
+// code, then colour with frameLayout.blankBit set for a blank cell), as frame.js describes;
+// screen-reader.js reads what it shows (screenKind, menuChoices, matchShown, rowText). A key ring entry
+// is code | scan << 8 | kind << keyRingLayout.kindShift, as keys.js makes them: keyPress(code,
+// scan) and keyDownOnly are exported here, and pcKeys, the PC's codes, from the tables.
 import { onFrame, onShown, showFrame } from "./display.js";
 import { whenEngineAttached } from "./engine.js";
 import { holdKey, onKey, pressKey, sendKey } from "./input.js";
-import { $ } from "./state.js";
+import { onSavesChanged } from "./library.js";
+import { page, $ } from "./state.js";
 
-export { onFrame, onShown, showFrame, onKey, sendKey, pressKey, holdKey, whenEngineAttached };
+export {
+  onFrame, onShown, showFrame, onKey, sendKey, pressKey, holdKey, whenEngineAttached,
+  onSavesChanged,
+};
 export { keyPress, keyDownOnly, typedCharacter } from "./keys.js";
-export { screenKind, rowText } from "./netplay-screen.js";
+export { pcKeys } from "./tables.js";
+export { menuChoices, matchShown, rowText, screenKind } from "./screen-reader.js";
 
-const engineHold = { held: false, release: null };
+const engine = { held: false, arguments: [] };
 
 export function holdEngine() {
-  engineHold.held = true;
+  engine.held = true;
 }
 
-export function releaseEngine() {
-  const release = engineHold.release;
-  engineHold.release = null;
-  if (release) release();
+export function engineArguments(list) {
+  engine.arguments = [...list];
 }
 
-// For the entry: starts now unless an addon held the engine.
+// For the entry: starts the engine with the addons' arguments, unless an addon held it.
+// start() makes the engine's Module and adds its script, which reads Module.arguments once
+// it has loaded, after this.
 export function startEngineUnlessHeld(start) {
-  if (engineHold.held) engineHold.release = start;
-  else start();
+  if (engine.held) return;
+  start();
+  if (engine.arguments.length && window.Module && !window.Module.arguments) {
+    window.Module.arguments = [...engine.arguments];
+  }
+}
+
+// The arguments the engine is to start with, for an engine start that asks.
+export const startingArguments = () => [...engine.arguments];
+
+export const currentFrame = () => page.frame;
+export const engineEnded = () => Boolean(page.ended);
+
+export function showStatus(text) {
+  $("status").textContent = text;
+}
+
+// The key line's own text; the addons' note at its end stays.
+export function keyLine(text) {
+  const note = $("keys-pad");
+  $("keys").textContent = text;
+  if (note) $("keys").append(note);
+}
+
+export function keyLineNote(text) {
+  const note = $("keys-pad");
+  note.textContent = text;
+  note.hidden = !text;
+}
+
+export function pageMode(name, value) {
+  if (typeof value === "string") document.body.dataset[name] = value;
+  else document.body.classList.toggle(name, Boolean(value));
+}
+
+// The side panel folded away, as its button does it (and says it), unless it is already.
+export function foldSidePanel() {
+  if (!document.body.classList.contains("folded")) $("fold").click();
+}
+
+export function addControls(...elements) {
+  document.body.append(...elements);
+}
+
+export function addStyleSheet(href) {
+  const link = document.createElement("link");
+  link.rel = "stylesheet";
+  link.href = href;
+  document.head.append(link);
 }
 
 export function addPanel(element) {

@@ -1,45 +1,43 @@
 import { cp437Codes } from "./cp437.js";
-import { keyRingLayout } from "./tables.js";
+import { keyRingLayout, pcKeys } from "./tables.js";
 
 // A browser key-down to what the PC keyboard gives: a character code, or code 0 and a scan
 // code, or a key that went down and leaves nothing to read (Shift, Ctrl, Alt alone, and keys
-// the PC has no code for). The result is the key ring's entry: code | scan << 8 | kind << 16.
+// the PC has no code for). The result is the key ring's entry: code | scan << 8 | kind << keyRingLayout.kindShift.
 
 export const keyPress = (code, scan = 0) => code | (scan << 8);
-export const keyDownOnly = keyRingLayout.keyDown << 16;
+export const keyDownOnly = keyRingLayout.keyDown << keyRingLayout.kindShift;
 
-// Plain, Ctrl and Alt scan codes of the cursor and editing keys; Shift leaves them as they are.
-const cursorScans = {
-  ArrowUp: [72, 141, 152], ArrowDown: [80, 145, 160], ArrowLeft: [75, 115, 155],
-  ArrowRight: [77, 116, 157], Home: [71, 119, 151], End: [79, 117, 159],
-  PageUp: [73, 132, 153], PageDown: [81, 118, 161], Insert: [82, 146, 162],
-  Delete: [83, 147, 163],
-};
+// The browser's names of the cursor and editing keys, to their plain, Ctrl and Alt scan
+// codes in the console's table; Shift leaves them as they are.
+const cursorScans = Object.fromEntries(Object.entries({
+  ArrowUp: "up", ArrowDown: "down", ArrowLeft: "left", ArrowRight: "right", Home: "home",
+  End: "end", PageUp: "pgUp", PageDown: "pgDn", Insert: "ins", Delete: "del",
+}).map(([key, name]) => [key, pcKeys.cursor[name]]));
+const { scans, codes } = pcKeys;
 
 const modifierKeys = new Set([
   "Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock", "ScrollLock",
   "Fn", "Hyper", "Super",
 ]);
 
-const letterRows = ["qwertyuiop", "asdfghjkl", "zxcvbnm"];
-const letterRowStarts = [16, 30, 44];
-
 function letterScan(lower) {
-  for (let i = 0; i < 3; ++i) {
-    const at = letterRows[i].indexOf(lower);
-    if (at >= 0) return letterRowStarts[i] + at;
+  for (const [letters, first] of pcKeys.letterRows) {
+    const at = letters.indexOf(lower);
+    if (at >= 0) return first + at;
   }
   return 0;
 }
 
-// F1 to F12 with Shift, Ctrl or Alt: 59-68 and 133-134 plain, then the PC's modified ranges.
+// F1 to F12, plain or with Shift, Ctrl or Alt: each form counts up from its base.
 function functionKey(n, event) {
   const low = n <= 10;
+  const bases = low ? pcKeys.functionKeys.low : pcKeys.functionKeys.high;
   const i = low ? n - 1 : n - 11;
-  let base = low ? 59 : 133;
-  if (event.altKey) base = low ? 104 : 139;
-  else if (event.ctrlKey) base = low ? 94 : 137;
-  else if (event.shiftKey) base = low ? 84 : 135;
+  let base = bases.plain;
+  if (event.altKey) base = bases.alt;
+  else if (event.ctrlKey) base = bases.ctrl;
+  else if (event.shiftKey) base = bases.shift;
   return keyPress(0, base + i);
 }
 
@@ -55,17 +53,19 @@ function keyCapOf(event) {
 
 function altKey(cap) {
   if (cap >= "a" && cap <= "z") return keyPress(0, letterScan(cap));
-  if (cap >= "1" && cap <= "9") return keyPress(0, 120 + (cap.charCodeAt(0) - 49));
-  if (cap === "0") return keyPress(0, 129);
-  if (cap === "-") return keyPress(0, 130);
-  if (cap === "=") return keyPress(0, 131);
+  if (cap >= "1" && cap <= "9") return keyPress(0, scans.alt1 + Number(cap) - 1);
+  if (cap === "0") return keyPress(0, scans.alt0);
+  if (cap === "-") return keyPress(0, scans.altMinus);
+  if (cap === "=") return keyPress(0, scans.altEquals);
   return keyDownOnly;
 }
 
+// Ctrl with a letter or [ \ ] gives that ASCII control character (the low five bits).
 function ctrlKey(cap) {
-  if (cap >= "a" && cap <= "z") return keyPress(cap.charCodeAt(0) - 96);
-  if (cap === "2" || cap === "@" || cap === " ") return keyPress(0, 3);
-  if (cap === "[" || cap === "\\" || cap === "]") return keyPress(cap.charCodeAt(0) - 91 + 27);
+  if ((cap >= "a" && cap <= "z") || ["[", "\\", "]"].includes(cap)) {
+    return keyPress(cap.toUpperCase().charCodeAt(0) & 0x1f);
+  }
+  if (cap === "2" || cap === "@" || cap === " ") return keyPress(0, scans.ctrl2);
   return keyDownOnly;
 }
 
@@ -85,20 +85,20 @@ export function pcKeyEntry(event) {
   if (f) return functionKey(Number(f[1]), event);
   // The keypad: digits with Num Lock on (the browser then says the digit), cursor keys off.
   if ((event.code || "").startsWith("Numpad")) {
-    if (key === "Enter") return keyPress(13);
+    if (key === "Enter") return keyPress(codes.enter);
     if (key === "Clear" || key === "Unidentified") return keyDownOnly;  // 5 without Num Lock
   }
   if (cursorScans[key]) {
     const [plain, ctrl, alt] = cursorScans[key];
     return keyPress(0, event.altKey ? alt : event.ctrlKey ? ctrl : plain);
   }
-  if ((key === "Pause" || key === "Cancel") && event.ctrlKey) return keyPress(0, 0);
-  if (key === "PrintScreen" && event.ctrlKey) return keyPress(0, 114);
+  if ((key === "Pause" || key === "Cancel") && event.ctrlKey) return keyPress(0, scans.ctrlBreak);
+  if (key === "PrintScreen" && event.ctrlKey) return keyPress(0, scans.ctrlPrtSc);
   switch (key) {
-    case "Enter": return keyPress(13);
-    case "Escape": return keyPress(27);
-    case "Backspace": return keyPress(8);
-    case "Tab": return event.shiftKey ? keyPress(0, 15) : keyPress(9);
+    case "Enter": return keyPress(codes.enter);
+    case "Escape": return keyPress(codes.escape);
+    case "Backspace": return keyPress(codes.backspace);
+    case "Tab": return event.shiftKey ? keyPress(0, scans.shiftTab) : keyPress(codes.tab);
     default: break;
   }
   if (!altGraph && event.altKey) return altKey(keyCapOf(event));

@@ -2,12 +2,11 @@
 // player-2 keys to the host while this page plays player 2 (a watcher's go nowhere), and the
 // heartbeat both ways. The guest's page runs no engine and keeps no saves.
 
+import { keyDownOnly } from "./keys.js";
 import { heartbeatMs, lostAfterMs } from "./netplay-host.js";
 import { guestMay } from "./netplay-rules.js";
-import { screenKind } from "./netplay-screen.js";
+import { screenKind } from "./screen-reader.js";
 import { FrameReader, keyMessage, readHostMessage } from "./netplay-wire.js";
-
-const keyDownOnly = 1 << 16;  // Shift, Ctrl or Alt alone: nothing to tell
 const helloEveryMs = 500;  // until the host answers: the host's end of the channel may lag
 
 export class GuestSession {
@@ -85,7 +84,7 @@ export class GuestSession {
   // again on the screen that reads it.
   key(entry) {
     if (!this.open || this.channel.readyState !== "open" || !this.frame) return;
-    if (entry === keyDownOnly) return;
+    if (entry === keyDownOnly) return;  // Shift, Ctrl or Alt alone: nothing to tell
     if (this.role !== "player") {
       this.onRefused({ kind: "watcher" });
       return;

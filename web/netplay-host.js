@@ -3,7 +3,7 @@
 // Nothing a peer sends is run or kept.
 
 import { RateLimit, hostKeyIgnored } from "./netplay-rules.js";
-import { screenKind } from "./netplay-screen.js";
+import { screenKind } from "./screen-reader.js";
 import { readGuestMessage } from "./netplay-wire.js";
 
 const bufferLimit = 64 * 1024;  // a slow link gets the latest frame, not a backlog

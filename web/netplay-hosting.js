@@ -1,7 +1,7 @@
 // The host's page: a room code (or, with no signalling network, the two texts), the peers
 // that come (the first plays player 2, later ones watch), player 2's seat kept for a guest
 // whose link went, and the end of it all.
-import { holdSeat, onFrame, onKey, sendKey } from "./hooks.js";
+import { currentFrame, engineEnded, holdSeat, onFrame, onKey, sendKey } from "./hooks.js";
 import { HostSession, ownKeyAllowed } from "./netplay-host.js";
 import {
   button, copyButton, delayNote, element, readSettings, say, turnHint, ui,
@@ -11,7 +11,7 @@ import {
   anyBrokerAnswers, defaultBrokers, isLocalAddress, joinCodeRoom, newRoomCode, readRoomCode,
   roomKey, roomLink, shownCode,
 } from "./netplay-room.js";
-import { screenKind } from "./netplay-screen.js";
+import { screenKind } from "./screen-reader.js";
 import { PlayerSeat, guestRingEntry } from "./netplay-seat.js";
 import { descriptionText, joinLink, readDescriptionText } from "./netplay-texts.js";
 import { FrameFeed } from "./netplay-wire.js";
@@ -31,8 +31,6 @@ export const hosting = {
   times: {},
   link: "",
 };
-
-const currentFrame = () => window.zkPage.frame;
 
 function localWarning() {
   if (!isLocalAddress(location.hostname)) return "";
@@ -60,8 +58,8 @@ export function hostParts() {
     element("p", { textContent: "Then paste the answer text their page gives you:" }),
     ui.answer, button("far-connect", "Connect", connectTexts));
   ui.byTexts = button("far-texts", "Connect by texts instead", textsInstead);
-  ui.offering = element("div", { id: "far-offering", hidden: true }, ui.code,
-    element("p", { id: "far-send", textContent: "" }), ui.link,
+  ui.send = element("p", { id: "far-send", textContent: "" });
+  ui.offering = element("div", { id: "far-offering", hidden: true }, ui.code, ui.send, ui.link,
     copyButton("far-copy-link", ui.link), ui.byTexts, ui.answering);
   ui.typed = element("input", { id: "far-typed", placeholder: "a room code", autocomplete: "off" });
   ui.typed.addEventListener("keydown", (event) => {
@@ -103,7 +101,7 @@ function showOffering(sendText, link, code) {
   ui.byTexts.hidden = !code;
   ui.code.textContent = code ? `Room code: ${shownCode(code)}` : "";
   ui.code.hidden = !code;
-  document.getElementById("far-send").textContent = sendText;
+  ui.send.textContent = sendText;
   ui.link.value = link;
   hosting.link = link;
   ui.offering.hidden = false;
@@ -195,7 +193,7 @@ function seated(peer) {
 function peerLeft(peer, why) {
   hosting.peers.delete(peer.id);
   showPeople();
-  if (window.zkPage.ended) return;
+  if (engineEnded()) return;
   const seat = hosting.seat.left(peer.id, why, performance.now());
   if (seat === "kept") seatKept();
   else if (seat === "freed") seatFreed("The other player has left; player 2's keys are on " +
@@ -234,7 +232,7 @@ function showPeople() {
 function startTicking() {
   clearInterval(hosting.timer);
   hosting.timer = setInterval(() => {
-    if (window.zkPage.ended) {
+    if (engineEnded()) {
       gameEnded();
       return;
     }
@@ -282,9 +280,9 @@ function stopHosting() {
 }
 
 function showIdle() {
-  ui.host.hidden = !!window.zkPage.ended;
-  ui.about.hidden = !!window.zkPage.ended;
-  ui.joinTyped.hidden = !!window.zkPage.ended;
+  ui.host.hidden = engineEnded();
+  ui.about.hidden = engineEnded();
+  ui.joinTyped.hidden = engineEnded();
 }
 
 // ---- the two texts, with no signalling network ----

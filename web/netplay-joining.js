@@ -1,7 +1,7 @@
 // The guest's page, opened from a host's link or code: no engine here, the host's frames on
 // this screen, player 2's keys to the host (or none, for a watcher), and the way back when
 // the link to the host goes.
-import { holdEngine, holdSeat, onKey, showFrame } from "./hooks.js";
+import { holdEngine, holdSeat, keyLine, onKey, pageMode, showFrame } from "./hooks.js";
 import { GuestSession } from "./netplay-guest.js";
 import {
   button, buildPanel, copyButton, element, readSettings, say, stageNote, turnHint, turnHow,
@@ -9,7 +9,7 @@ import {
 } from "./netplay-panel.js";
 import { openAsGuest, watchLink } from "./netplay-peer.js";
 import { anyBrokerAnswers, defaultBrokers, joinCodeRoom, shownCode } from "./netplay-room.js";
-import { screenKind } from "./netplay-screen.js";
+import { screenKind } from "./screen-reader.js";
 import { descriptionText, offerOfFragment, readDescriptionText } from "./netplay-texts.js";
 
 const backWithinMs = 60000;
@@ -210,7 +210,7 @@ export function startGuest(code) {
   // The game is the host's: no engine here, and no saves of this page's own to offer.
   holdEngine();
   holdSeat(1, "host");
-  document.body.classList.add("far-guest");
+  pageMode("far-guest", true);
   onKey((entry) => {
     if (joining.session) joining.session.key(entry);
     return false;
@@ -222,9 +222,9 @@ export function startGuest(code) {
     buildPanel(...guestParts());
     stageNote(code ? "The host's game shows here once the two pages have found each other."
       : "The host's game shows here once the host has pasted your answer text.");
-    document.getElementById("keys").textContent = "You are player 2: 4 left, 6 right, " +
+    keyLine("You are player 2: 4 left, 6 right, " +
       "8 jump, 5 QUAN, 7 JIAN, 9 DAO, 2 DA JUE \u00b7 P pause. " +
-      "The network's delay is part of your reaction time.";
+      "The network's delay is part of your reaction time.");
     if (code) joinByCode(code);
     else joinByTexts();
   });

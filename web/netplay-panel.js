@@ -1,7 +1,7 @@
 // The sidebar's panel for playing over the network: its elements, what it says, and the
 // settings (the signalling network's brokers, STUN and TURN servers), kept in localStorage
 // but for the TURN password, which is never kept.
-import { addPanel } from "./hooks.js";
+import { addPanel, addStyleSheet, showStatus } from "./hooks.js";
 import { iceServersOf } from "./netplay-peer.js";
 import { brokersOf } from "./netplay-room.js";
 
@@ -122,11 +122,11 @@ export function buildPanel(...parts) {
   ui.status = element("p", { id: "far-status", role: "status" });
   const panel = element("section", { id: "far-away" },
     element("h2", { textContent: "Over the network" }), ...parts, ui.status, settingsPart());
-  document.head.append(element("link", { rel: "stylesheet", href: "netplay.css" }));
+  addStyleSheet("netplay.css");
   addPanel(panel);
 }
 
 // The line under the screen, which the page uses for its own state before a game runs.
 export function stageNote(text) {
-  document.getElementById("status").textContent = text;
+  showStatus(text);
 }

@@ -10,13 +10,14 @@
 // peer asks for its place and a whole frame), "again" (a difference did not fit the frame
 // it has: a whole one, please), "ping" or "bye".
 
+import { frameLayout } from "./tables.js";
+
 export const frameRaw = 1;
 export const frameDeflated = 2;
 export const frameDifference = 3;
 const numberBytes = 4;
 const headerBytes = 10;
-const maxCells = 80 * 30;
-export const maxFrameBytes = headerBytes + 2 * maxCells;
+export const maxFrameBytes = headerBytes + 2 * frameLayout.maxCells;
 
 export function encodeFrame(frame) {
   const m = frame.mark;
@@ -32,7 +33,8 @@ export function decodeFrame(bytes) {
   if (bytes.length < headerBytes) return null;
   const [mode, width, height, background, shape, row, column, glyphColor, cellColor, glyph] =
     bytes;
-  const fits = mode <= 2 && width <= 80 && height <= 30 && background < 16 && shape <= 2 &&
+  const fits = mode <= frameLayout.helpMode && width <= frameLayout.maxWidth &&
+    height <= frameLayout.maxHeight && background < 16 && shape <= 2 &&
     glyphColor < 16 && cellColor < 16 && bytes.length === headerBytes + 2 * width * height &&
     (shape === 0 || (row >= 1 && row <= height && column >= 1 && column <= width));
   if (!fits) return null;

@@ -2,23 +2,23 @@
 // The engine plays it itself (src/opponent/): the page only tells the engine the setting,
 // as its command line, when it starts it. The setting is kept in this browser, so a reload
 // keeps it; a change takes effect when the game starts again.
-import { addPanel, holdSeat } from "./hooks.js";
+import { addPanel, engineArguments, holdSeat } from "./hooks.js";
+import { defaultStrength, strengthNames as strengths } from "./tables.js";
 
 const storageKey = "zk-computer";
 const sides = [
   ["", "nobody"], ["2", "player 2"], ["1", "player 1"], ["both", "both players"],
 ];
-const strengths = ["weak", "medium", "strong", "hardest"];
 
 function storedSetting() {
   try {
     const setting = JSON.parse(localStorage.getItem(storageKey) || "{}");
     return {
       side: sides.some(([value]) => value === setting.side) ? setting.side : "",
-      strength: strengths.includes(setting.strength) ? setting.strength : "medium",
+      strength: strengths.includes(setting.strength) ? setting.strength : defaultStrength,
     };
   } catch (error) {
-    return { side: "", strength: "medium" };  // no storage here: the computer stays out
+    return { side: "", strength: defaultStrength };  // no storage here: the computer stays out
   }
 }
 
@@ -32,24 +32,10 @@ function store(setting) {
 }
 
 // As zarnkevot --computer [1|2] --strength NAME would be started.
-export function engineArguments(setting) {
+export function argumentsOf(setting) {
   const players = setting.side === "both" ? ["1", "2"] : setting.side ? [setting.side] : [];
   if (!players.length) return [];
   return [...players.flatMap((p) => ["--computer", p]), "--strength", setting.strength];
-}
-
-// The engine's script reads Module.arguments when it runs; the page makes Module just before
-// it adds that script, so the setting goes in as Module is made.
-function passToEngine(args) {
-  let module;
-  Object.defineProperty(window, "Module", {
-    configurable: true,
-    get: () => module,
-    set: (value) => {
-      module = value;
-      if (value && typeof value === "object" && !value.arguments) value.arguments = args;
-    },
-  });
 }
 
 function select(id, options, chosen) {
@@ -107,7 +93,7 @@ function buildPanel(started) {
 }
 
 const started = storedSetting();
-passToEngine(engineArguments(started));
+engineArguments(argumentsOf(started));
 // The sides the computer plays are not for this page's touch pads and gamepads.
 for (const side of started.side === "both" ? [1, 2] : started.side ? [Number(started.side)] : []) {
   holdSeat(side, "computer");

@@ -27,17 +27,13 @@ export async function keepSavedGames(FS, store, channel, tell) {
   const known = new Map();
   let writes = Promise.resolve();
   let pending = 0;
-  let ownReads = 0;  // while the page reads a file itself, its closes are no change
 
   const bytesOf = (name) => {
-    ownReads += 1;
     try {
       const path = `${saveFolder}/${name}`;
       return FS.isFile(FS.stat(path).mode) ? FS.readFile(path) : null;
     } catch (error) {
       return null;
-    } finally {
-      ownReads -= 1;
     }
   };
 
@@ -84,27 +80,19 @@ export async function keepSavedGames(FS, store, channel, tell) {
     tell.changed(names());
   };
 
-  // The game's own file operations run on the page's thread, through FS: after each that
-  // can change a saved game, that file goes to the store.
-  const absolute = (path) => {
+  // What this tab's game changed since the last look: every file of the folder whose bytes
+  // are not the ones known, and every known file that is gone. The engine's file layer asks
+  // after each close and removal of a saved game (and waits for the answer), so this is the
+  // one way a save reaches the store; files the page itself writes are stored where it
+  // writes them.
+  const storeChanges = () => {
+    let present = [];
     try {
-      return FS.lookupPath(path, {}).path;
+      present = FS.readdir(saveFolder).filter((name) => savedNameOf(`${saveFolder}/${name}`));
     } catch (error) {
-      return "";  // no such file: the call itself fails and changes nothing
+      // no folder: nothing to store
     }
-  };
-  const after = (call, pathsOf) => {
-    const original = FS[call];
-    FS[call] = function (...args) {
-      const paths = pathsOf(...args);
-      const result = original.apply(this, args);
-      if (ownReads) return result;
-      for (const path of paths) {
-        const saved = savedNameOf(path);
-        if (saved) storeFile(saved);
-      }
-      return result;
-    };
+    for (const name of new Set([...present, ...known.keys()])) storeFile(name);
   };
 
   if (!FS.analyzePath || !FS.analyzePath(saveFolder).exists) FS.mkdir(saveFolder);
@@ -119,19 +107,26 @@ export async function keepSavedGames(FS, store, channel, tell) {
   }
   channel.onmessage = (event) => { takeChange(event.data.name); };
   for (const name of early) takeChange(name);
-  after("close", (stream) => [stream && stream.path]);
-  after("unlink", (path) => [absolute(path)]);
-  after("rename", (from, to) => [absolute(from), absolute(to) || to]);
   tell.changed(names());
 
   return {
     names,
     read: bytesOf,
     // A file for the player (one opened from the disk), written as the game would save it.
-    put: (name, bytes) => FS.writeFile(`${saveFolder}/${name}`, bytes),
-    remove: (name) => FS.unlink(`${saveFolder}/${name}`),
-    // Resolves when every write asked for so far has reached the store (or failed).
-    stored: () => writes,
+    put: (name, bytes) => {
+      FS.writeFile(`${saveFolder}/${name}`, bytes);
+      storeFile(name);
+    },
+    remove: (name) => {
+      FS.unlink(`${saveFolder}/${name}`);
+      storeFile(name);
+    },
+    // Stores what the game changed; resolves when every write asked for so far has reached
+    // the store (or failed).
+    stored: () => {
+      storeChanges();
+      return writes;
+    },
     synced: () => pending === 0,
   };
 }

@@ -4,8 +4,8 @@
 // typed line a field that brings up the device's own keyboard. Every press goes the
 // keyboard's way (hooks.pressKey), so it counts as a typed key does.
 import {
-  holdKey, keyPress, onSeats, onShown, pressKey, rowText, screenKind, seatHolder,
-  typedCharacter,
+  addControls, foldSidePanel, holdKey, keyPress, menuChoices, onSeats, onShown, pageMode,
+  pcKeys, pressKey, screenKind, seatHolder, typedCharacter,
 } from "./hooks.js";
 
 // Each pad in the keyboard's own places: q w e over a s d, x below (7 8 9, 4 5 6, 2).
@@ -17,8 +17,9 @@ const padKeys = [
   { move: "pause", keys: "pp", sign: "P" }, { move: "DA JUE", keys: "x2" },
 ];
 
-const enter = keyPress(13);
-const backspace = keyPress(8);
+const enter = keyPress(pcKeys.codes.enter);
+const backspace = keyPress(pcKeys.codes.backspace);
+const character = (c) => keyPress(c.charCodeAt(0));
 const ui = { bar: null, field: null, shown: "", sent: "", pads: [], frame: null };
 
 function element(tag, className, text = "") {
@@ -87,16 +88,6 @@ function takeFingers(area) {
 
 // ---- the keys of the screen shown ----
 
-// A menu's choices as the screen prints them: "1.NEW GAME" from column 1.
-function menuChoices(frame) {
-  const choices = [];
-  for (let r = 1; r <= frame.height; ++r) {
-    const m = /^([1-9])\.([A-Z][A-Z ]*)$/.exec(rowText(frame, r).trimEnd());
-    if (m) choices.push([m[1], m[2]]);
-  }
-  return choices;
-}
-
 // The device keyboard types into a real field; what it changes there goes on as keys (a
 // correction is Backspaces, then the new characters).
 function typed() {
@@ -138,7 +129,7 @@ function lineKeys(prompt) {
   ui.field.placeholder = prompt === "fileName" ? "Tap to type the file name"
     : prompt === "start" ? "Tap to type, or Y / N" : "Tap here to type the name";
   const keys = [ui.field.form];
-  if (prompt === "start") keys.push(touchKey("Y", keyPress(89)), touchKey("N", keyPress(78)));
+  if (prompt === "start") keys.push(touchKey("Y", character("Y")), touchKey("N", character("N")));
   keys.push(touchKey("\u232b", backspace), touchKey("Enter", enter));
   return keys;
 }
@@ -170,7 +161,7 @@ function followScreen(frame) {
   if (!shown.startsWith("line") && document.activeElement === ui.field) {
     ui.field.blur();  // the line is done: the device keyboard goes
   }
-  document.body.dataset.screen = shown.split(" ")[0];
+  pageMode("screen", shown.split(" ")[0]);
   const next = keys();
   if (next[0] === form && form.parentNode === ui.bar) {
     for (const child of [...ui.bar.children]) if (child !== form) child.remove();
@@ -185,27 +176,25 @@ function followScreen(frame) {
 function showFreePads() {
   const free = [1, 2].filter((side) => seatHolder(side) === null);
   for (const side of [1, 2]) ui.pads[side - 1].hidden = !free.includes(side);
-  document.body.dataset.pads = free.join("");
+  pageMode("pads", free.join(""));
 }
 
 function startTouch() {
-  if (document.body.classList.contains("touch")) return;
-  document.body.classList.add("touch");
+  if (ui.bar) return;
+  pageMode("touch", true);
   ui.pads = [buildPad(1), buildPad(2)];
   ui.bar = element("div", "touch-bar");
   ui.bar.id = "touch-bar";
   buildField();
   for (const area of [...ui.pads, ui.bar]) takeFingers(area);
   ui.field.form.addEventListener("touchstart", (event) => event.stopPropagation());
-  document.body.append(ui.pads[0], ui.bar, ui.pads[1]);
+  addControls(ui.pads[0], ui.bar, ui.pads[1]);
   showFreePads();
   onSeats(showFreePads);
   // The pads need the side panel's room on all but the widest screens; it stays a tap away.
   // (After the page's own start, which sets the panel up.)
   window.setTimeout(() => {
-    if (!document.body.classList.contains("folded") && window.innerWidth < 1400) {
-      document.getElementById("fold").click();
-    }
+    if (window.innerWidth < 1400) foldSidePanel();
   }, 0);
   if (ui.frame) followScreen(ui.frame);
   window.dispatchEvent(new window.Event("resize"));  // the screen's room is smaller now

@@ -4,7 +4,10 @@
 // (the terminal's, the browser page's) produce these; the console's key readers and line
 // editor consume them.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/key_queue.h"
 
@@ -48,8 +51,67 @@ inline constexpr uint8_t ctrlPgUp = 132;
 inline constexpr uint8_t f11 = 133;
 inline constexpr uint8_t f12 = 134;
 inline constexpr uint8_t shiftF11 = 135;  // then Shift+F12, Ctrl+F11, Ctrl+F12, Alt+F11, Alt+F12
+inline constexpr uint8_t ctrlF11 = 137;
+inline constexpr uint8_t altF11 = 139;
 inline constexpr uint8_t altF12 = 140;
 }  // namespace scan
+
+// The PC scan codes that every key decoder (the terminal's, the browser page's through its
+// generated tables) gives, as tables.
+
+// The cursor and editing keys, plain, with Ctrl and with Alt; Shift leaves them as they are.
+enum class CursorKey : uint8_t { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del };
+struct CursorScans {
+    uint8_t plain, ctrl, alt;
+};
+inline constexpr std::array<CursorScans, 10> cursorKeyScans{{{scan::up, 141, 152},
+                                                             {scan::down, 145, 160},
+                                                             {scan::left, scan::ctrlLeft, 155},
+                                                             {scan::right, scan::ctrlRight, 157},
+                                                             {scan::home, scan::ctrlHome, 151},
+                                                             {scan::end, scan::ctrlEnd, 159},
+                                                             {scan::pgUp, scan::ctrlPgUp, 153},
+                                                             {scan::pgDn, scan::ctrlPgDn, 161},
+                                                             {scan::ins, 146, 162},
+                                                             {scan::del, 147, 163}}};
+
+constexpr CursorScans scansOf(CursorKey key) {
+    return cursorKeyScans[static_cast<std::size_t>(key)];
+}
+
+// A function key's first scan code, plain and with Shift, Ctrl or Alt: F1 to F10 count up
+// from the low bases, F11 and F12 from the high ones.
+struct FunctionScans {
+    uint8_t plain, shift, ctrl, alt;
+};
+inline constexpr FunctionScans lowFunctionKeys{scan::f1, scan::shiftF1, scan::ctrlF1, scan::altF1};
+inline constexpr FunctionScans highFunctionKeys{scan::f11, scan::shiftF11, scan::ctrlF11,
+                                                scan::altF11};
+
+// The PC's three letter rows and the scan code of each row's first key: Alt with a letter
+// gives its key's scan code.
+struct LetterRow {
+    std::string_view letters;
+    uint8_t first;
+};
+inline constexpr std::array<LetterRow, 3> letterRows{
+    {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}}};
+
+// The scan code of a lower-case letter's key; 0 for anything else.
+constexpr uint8_t letterScan(char lower) {
+    for (const LetterRow& row : letterRows) {
+        const auto at = row.letters.find(lower);
+        if (at != std::string_view::npos) {
+            return static_cast<uint8_t>(row.first + at);
+        }
+    }
+    return 0;
+}
+
+// Alt with the top row's keys after the digits 1 to 9 (scan::alt1 on): 0, '-' and '='.
+inline constexpr uint8_t alt0 = scan::alt1 + 9;
+inline constexpr uint8_t altMinus = scan::alt1 + 10;
+inline constexpr uint8_t altEquals = scan::alt1 + 11;
 
 // Whether a key without a character code is one the console delivers; any other such key is
 // dropped when read. Alt+letter covers the three letter rows: Q-P, A-L, Z-M.

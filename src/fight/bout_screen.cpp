@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/text_screen.h"
+#include "fight/status_labels.h"
 
 namespace zk {
 
@@ -30,6 +31,7 @@ void drawBar(Console& console, int16_t from, int16_t value, int16_t lowColor, ch
 
 void drawNumbersLine(Console& console, const char* label1, int16_t value1, const char* label2,
                      int16_t value2) {
+    printItem(console, "  ", Separator::Semicolon);
     printItem(console, label1, Separator::Semicolon);
     printItem(console, value1, Separator::Comma);
     printItem(console, "          ", Separator::Semicolon);
@@ -77,12 +79,12 @@ void drawStatusBlock(Game& game) {
     const Fighter& p2 = game.match.fighters[1];
     locate(console, 4);
     setColor(console, 1);
-    drawNumbersLine(console, "  HP:", p1.hp, "HP:", p2.hp);
+    drawNumbersLine(console, hitPointsLabel, p1.hp, hitPointsLabel, p2.hp);
     drawBar(console, 3, p1.hp, 4, fullBlock);
     drawBar(console, 25, p2.hp, 4, fullBlock);
     printItem(console, "", Separator::Newline);
     setColor(console, 1, 7);
-    drawNumbersLine(console, "  EP:", p1.ep, "EP:", p2.ep);
+    drawNumbersLine(console, energyLabel, p1.ep, energyLabel, p2.ep);
     drawBar(console, 3, p1.ep, 14, mediumShade);
     drawBar(console, 25, p2.ep, 14, mediumShade);
     setColor(console, 1);

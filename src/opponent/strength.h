@@ -12,6 +12,8 @@ enum class Strength : uint8_t { Weak, Medium, Strong, Hardest };
 
 inline constexpr Strength everyStrength[] = {Strength::Weak, Strength::Medium, Strength::Strong,
                                              Strength::Hardest};
+// What the page offers first (the command line's default is the same name).
+inline constexpr Strength defaultStrength = Strength::Medium;
 
 // Seconds. A key answers what was seen no sooner than leastReaction after it was shown, and
 // up to reactionSpread later; two keys are at least leastInterval apart.

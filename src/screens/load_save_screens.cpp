@@ -9,6 +9,7 @@
 #include "savegame/record_file.h"
 #include "savegame/saved_game_list.h"
 #include "savegame/saved_game_name.h"
+#include "screens/screen_texts.h"
 
 namespace zk {
 
@@ -60,7 +61,7 @@ void runLoadScreen(Game& game, FileLayer& files) {
     listSavedGames(console, files);
     printLine(console, "");
     printLine(console, "");
-    const std::string typed = inputLine(console, "FILE NAME:");
+    const std::string typed = inputLine(console, loadFileNamePrompt);
     if (typed.empty()) {
         return;
     }
@@ -94,7 +95,7 @@ void runSaveScreen(Game& game, FileLayer& files) {
     drawHeading(console, " SAVE GAME.....");
     listSavedGames(console, files);
     printLine(console, "");
-    const std::string typed = inputLine(console, "FILE NAME:  ");
+    const std::string typed = inputLine(console, saveFileNamePrompt);
     if (typed.empty()) {
         return;
     }

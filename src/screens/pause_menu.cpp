@@ -6,6 +6,7 @@
 #include "console/text_screen.h"
 #include "screens/load_save_screens.h"
 #include "screens/menu.h"
+#include "screens/screen_texts.h"
 
 namespace zk {
 
@@ -16,7 +17,7 @@ constexpr ScreenReach pauseMenuReach{10, 14};
 constexpr KeyGate pauseMenuGate{.guest = {.admits = Admits::Only, .keys = "1"}};
 // "3.AGAIN" goes on with the bout exactly as "1.CONTINUE" does. Any other key stays.
 constexpr std::array pauseChoices{
-    MenuChoice<PauseOutcome>{"1.CONTINUE", "1", PauseOutcome::Continue},
+    MenuChoice<PauseOutcome>{pauseContinueChoice, "1", PauseOutcome::Continue},
     MenuChoice<PauseOutcome>{"2.NEW GAME", "2", PauseOutcome::NewGame},
     MenuChoice<PauseOutcome>{"3.AGAIN", "3", PauseOutcome::Continue},
     MenuChoice<PauseOutcome>{"4.LOAD", "4", PauseOutcome::Stay, runLoadScreen},

@@ -7,6 +7,7 @@
 #include "console/line_input.h"
 #include "console/text_screen.h"
 #include "fight/speed.h"
+#include "screens/screen_texts.h"
 
 namespace zk {
 
@@ -19,7 +20,7 @@ constexpr KeyGate player2NameGate{.guest = {.admits = Admits::LineKeys}};
 
 std::string typePlayer2Name(Console& console) {
     const KeyGateScope keys(console, player2NameGate);
-    return inputLine(console, " ENTER PERSON 2 NAME:  ");
+    return inputLine(console, player2NamePrompt);
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ Next runPlayerEntry(Game& game) {
         setScreenReach(console, playerEntryReach);
         clearScreen(console);
         printLines(console, {"", "        ZARN KEVOT 2011 Competition", ""});
-        match.fighters[0].name = inputLine(console, " ENTER PERSON 1 NAME:  ");
+        match.fighters[0].name = inputLine(console, player1NamePrompt);
         printLine(console, "");
         match.fighters[1].name = typePlayer2Name(console);
         printLine(console, "");
@@ -44,7 +45,7 @@ Next runPlayerEntry(Game& game) {
                 fighter.name.assign(1, ' ');
             }
         }
-        answer = inputLine(console, " ARE YOU SURE START?(Y/N): ");
+        answer = inputLine(console, startPrompt);
     } while (answer == "N" || answer == "n");
     printLines(console, {"", " Testing speed, please wait......"});
     match.speedFactor = measureSpeed(game);

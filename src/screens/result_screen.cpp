@@ -9,6 +9,7 @@
 #include "fight/speed.h"
 #include "screens/load_save_screens.h"
 #include "screens/menu.h"
+#include "screens/screen_texts.h"
 
 namespace zk {
 
@@ -50,7 +51,7 @@ void drawKnockOut(Game& game) {
 
 void printScore(Console& console, const Fighter& winner, std::string_view closingLine) {
     printItem(console, winner.name, Separator::Semicolon);
-    printLines(console, {"  IS THE WINNER!", "", "WINNER'S SCORE :", ""});
+    printLines(console, {winnerLine, "", "WINNER'S SCORE :", ""});
     printLines(console, {winner.name, ""});
     printItem(console, "   HP :", Separator::Semicolon);
     printItem(console, winner.hp, Separator::Newline);

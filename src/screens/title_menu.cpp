@@ -8,6 +8,7 @@
 #include "console/text_screen.h"
 #include "screens/load_save_screens.h"
 #include "screens/menu.h"
+#include "screens/screen_texts.h"
 
 namespace zk {
 
@@ -59,7 +60,7 @@ Next runMainMenu(Game& game, FileLayer& files) {
     while (next == Next::MainMenu) {
         setScreenReach(console, mainMenuReach);
         clearScreen(console);
-        printLines(console, {"", "           GAME MENU"});
+        printLines(console, {"", gameMenuTitle});
         next = chooseFrom<Next>(game, files, mainMenuChoices, Next::MainMenu);
     }
     return next;

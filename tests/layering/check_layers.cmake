@@ -25,9 +25,11 @@ set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|opponent
 set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|opponent/|program_options|web_file_layer|held_game")
 # The browser's saved-game files: the system's calls with the page's locks and store.
 set(allowed_web_file_layer "savegame/|web_file_layer")
-# The generator of the page's tables reads the console's screen and the saved-game rule, and
-# the web platform's shared layout; it is no entry of the game.
-set(allowed_page_tables "console/|savegame/|platform/web/shared_layout.h")
+# The generator of the page's tables reads the console's screen and keys, the saved-game rule,
+# the web platform's shared layout, the strengths' names and the texts the page reads back;
+# it is no entry of the game.
+set(allowed_page_tables
+    "console/|savegame/|platform/web/shared_layout.h|opponent/strength.h|screens/screen_texts.h|fight/status_labels.h")
 set(layers console fight savegame screens platform/terminal platform/web opponent program_options
     held_game main web_main web_file_layer page_tables)
 

@@ -4,41 +4,24 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { GuestSession } from "../../web/netplay-guest.js";
-import { HostSession, lostAfterMs, ownKeyAllowed } from "../../web/netplay-host.js";
-import { iceServersOf } from "../../web/netplay-peer.js";
-import { brokersOf, codeOfFragment, isLocalAddress, newRoomCode, readRoomCode, roomLink,
-  roomSecrets } from "../../web/netplay-room.js";
-import { RateLimit, guestMay, hostKeyIgnored } from "../../web/netplay-rules.js";
+import { frameOf } from "./frames.js";
 import { fromSite } from "./site.js";
-import { screenKind } from "../../web/netplay-screen.js";
-import { joinLink, offerOfFragment, readDescriptionText, descriptionText } from
-  "../../web/netplay-texts.js";
-import { FrameFeed, FrameReader, decodeFrame, deflate, encodeFrame, frameMessage, keyMessage,
-  maxFrameBytes, readGuestMessage, readHostMessage } from "../../web/netplay-wire.js";
 
-// The seats' module reads the key ring's layout from the tables the build made.
+// The modules read the tables the build made (the key ring's layout, the frame's limits, the
+// screens' texts), so they come from the site's mirror.
+const { GuestSession } = await fromSite("netplay-guest.js");
+const { HostSession, lostAfterMs, ownKeyAllowed } = await fromSite("netplay-host.js");
+const { iceServersOf } = await fromSite("netplay-peer.js");
+const { brokersOf, codeOfFragment, isLocalAddress, newRoomCode, readRoomCode, roomLink,
+  roomSecrets } = await fromSite("netplay-room.js");
+const { RateLimit, guestMay, hostKeyIgnored } = await fromSite("netplay-rules.js");
+const { screenKind } = await fromSite("screen-reader.js");
+const { joinLink, offerOfFragment, readDescriptionText, descriptionText } =
+  await fromSite("netplay-texts.js");
+const { FrameFeed, FrameReader, decodeFrame, deflate, encodeFrame, frameMessage, keyMessage,
+  maxFrameBytes, readGuestMessage, readHostMessage } = await fromSite("netplay-wire.js");
+
 const seat = await fromSite("netplay-seat.js");
-
-// A 40 x 25 frame showing `rows` from row 1, colour 1, with the edit mark at `mark` if given.
-function frameOf(rows, mark = null) {
-  const width = 40;
-  const height = 25;
-  const cells = new Uint8Array(2 * width * height);
-  for (let r = 0; r < height; ++r) {
-    const text = rows[r] || "";
-    for (let c = 0; c < width; ++c) {
-      cells[2 * (r * width + c)] = c < text.length ? text.charCodeAt(c) : 32;
-      cells[2 * (r * width + c) + 1] = c < text.length ? 1 : 0x81;
-    }
-  }
-  return {
-    mode: 1, width, height, background: 7,
-    mark: mark ? { shape: 1, row: mark[0], column: mark[1], glyphColor: 1, cellColor: 7, glyph: 32 }
-      : { shape: 0, row: 0, column: 0, glyphColor: 0, cellColor: 0, glyph: 0 },
-    cells,
-  };
-}
 
 const bout = frameOf(["              KILLS  1", "-".repeat(40), "", "  HP: 300          HP: 300", "",
   "  EP: 100          EP: 100"]);

@@ -140,10 +140,7 @@ test("a write the store refuses is told, and later ones still go", async (t) => 
   assert.equal(a.seen.troubles[0].name, "QuotaExceededError");
   store.failing = null;
   a.fs.writeFile("KEPT.ZKF", bytes(2));
-  await a.kept.stored();
-  assert.deepEqual([...store.files.keys()], ["KEPT.ZKF"]);
-  a.fs.close(a.fs.open("LOST.ZKF"));  // the game's next use of it is
-  await a.kept.stored();
+  await a.kept.stored();  // the game's next save: the refused file goes with it
   assert.deepEqual([...store.files.keys()].sort(), ["KEPT.ZKF", "LOST.ZKF"]);
   assert.ok(a.kept.synced());
 });

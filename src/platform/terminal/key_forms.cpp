@@ -1,59 +1,26 @@
 #include "platform/terminal/key_forms.h"
 
-#include <array>
-
 #include "console/key_codes.h"
 #include "platform/terminal/glyphs.h"
 
 namespace zk::keyforms {
 
-namespace {
-
-// Plain, Ctrl and Alt scan codes of the cursor keys; Shift leaves them as they are on a PC.
-struct NamedScans {
-    uint8_t plain, ctrl, alt;
-};
-constexpr std::array<NamedScans, 10> cursorScans{{{72, 141, 152},
-                                                  {80, 145, 160},
-                                                  {75, 115, 155},
-                                                  {77, 116, 157},
-                                                  {71, 119, 151},
-                                                  {79, 117, 159},
-                                                  {73, 132, 153},
-                                                  {81, 118, 161},
-                                                  {82, 146, 162},
-                                                  {83, 147, 163}}};
-
-// The PC scan code of a letter's key, for Alt+letter.
-uint8_t letterScan(char lower) {
-    constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr uint8_t starts[] = {16, 30, 44};
-    for (int i = 0; i < 3; ++i) {
-        const auto at = rows[i].find(lower);
-        if (at != std::string_view::npos) {
-            return static_cast<uint8_t>(starts[i] + at);
-        }
-    }
-    return 0;
-}
-
-}  // namespace
-
 InputEvent namedKey(Named key, int mods, int fkey) {
     if (key == Named::F1) {
         const bool low = fkey < 10;
         const int n = low ? fkey : fkey - 10;
-        int s = low ? scan::f1 : scan::f11;
+        const FunctionScans& bases = low ? lowFunctionKeys : highFunctionKeys;
+        int s = bases.plain;
         if (mods & altBit) {
-            s = low ? scan::altF1 : scan::f11 + 6;
+            s = bases.alt;
         } else if (mods & ctrlBit) {
-            s = low ? scan::ctrlF1 : scan::f11 + 4;
+            s = bases.ctrl;
         } else if (mods & shiftBit) {
-            s = low ? scan::shiftF1 : scan::f11 + 2;
+            s = bases.shift;
         }
         return keyEvent(0, static_cast<uint8_t>(s + n));
     }
-    const NamedScans& s = cursorScans[static_cast<std::size_t>(key)];
+    const CursorScans s = scansOf(static_cast<CursorKey>(key));
     return keyEvent(0, (mods & altBit) ? s.alt : (mods & ctrlBit) ? s.ctrl : s.plain);
 }
 
@@ -68,13 +35,13 @@ InputEvent altKey(char32_t c) {
         return keyEvent(0, static_cast<uint8_t>(scan::alt1 + (c - '1')));
     }
     if (c == '0') {
-        return keyEvent(0, scan::alt1 + 9);
+        return keyEvent(0, alt0);
     }
     if (c == '-') {
-        return keyEvent(0, scan::alt1 + 10);
+        return keyEvent(0, altMinus);
     }
     if (c == '=') {
-        return keyEvent(0, scan::alt1 + 11);
+        return keyEvent(0, altEquals);
     }
     return keyDownEvent();
 }

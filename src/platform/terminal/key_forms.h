@@ -12,7 +12,8 @@
 
 namespace zk::keyforms {
 
-// Keys without a character code that Ctrl and Alt change.
+// Keys without a character code that Ctrl and Alt change: the cursor keys in CursorKey's
+// order (console/key_codes.h), then the function keys.
 enum class Named : uint8_t { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1 };
 
 inline constexpr int shiftBit = 1;

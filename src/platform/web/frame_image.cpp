@@ -12,13 +12,13 @@ namespace {
 int32_t modeNumber(ScreenMode mode) {
     switch (mode) {
         case ScreenMode::GameMode:
-            return 1;
+            return WebFrame::GameMode;
         case ScreenMode::HelpMode:
-            return 2;
+            return WebFrame::HelpMode;
         case ScreenMode::Startup:
             break;
     }
-    return 0;
+    return WebFrame::NoMode;
 }
 
 void encodeMark(const DisplayImage& image, WebFrame& frame) {

@@ -61,7 +61,12 @@ struct WebKeyRing {
 //   byte 48 + 2 i, 48 + 2 i + 1: cell i (row-major): its character code, and its colour with
 //           bit 7 set for a blank cell
 struct WebFrame {
-    static constexpr std::size_t maxCells = 80 * 30;
+    // Word 2's values: the screen mode shown, as the page draws and reads it.
+    enum Mode : int32_t { NoMode = 0, GameMode = 1, HelpMode = 2 };
+    // The largest screen a mode has: HelpMode's 80 x 30.
+    static constexpr int32_t maxWidth = 80;
+    static constexpr int32_t maxHeight = 30;
+    static constexpr std::size_t maxCells = std::size_t{maxWidth} * maxHeight;
 
     std::atomic<int32_t> sequence{0};
     std::atomic<int32_t> notice{0};
