@@ -3,6 +3,7 @@
 import { showEngineFrame } from "./display.js";
 import { showEnd, endTexts } from "./ends.js";
 import { frameViews } from "./frame.js";
+import { startingArguments } from "./hooks.js";
 import { keyRingView } from "./keyring.js";
 import { tryLock, unlock } from "./locks.js";
 import { mountSaves, stored } from "./library.js";
@@ -38,6 +39,7 @@ function reply(Module, address, value) {
 
 function engineModule() {
   const Module = {
+    arguments: startingArguments(),
     noInitialRun: false,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

@@ -4,8 +4,10 @@
 // frames; and the size the picture is shown at. Nothing here touches the page, so node
 // tests it.
 
+import { frameLayout } from "./tables.js";
+
 const glyphHeight = 16;
-const blankBit = 0x80;
+const { blankBit } = frameLayout;
 
 // Font pixels across one cell: 40-column screens double them.
 export function cellWidth(frame) {

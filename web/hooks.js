@@ -23,6 +23,7 @@
 //   whenEngineAttached()    a promise, resolved when sendKey can reach the engine
 //   addPanel(element)       puts a section of the addon's own into the sidebar
 //   addControls(...elements)  puts controls of the addon's own beside the screen
+//   addNote(element)        puts a line of the addon's own under the screen, after the status
 //   addStyleSheet(href)     the addon's own style sheet, for the page
 //   pageMode(name, value)   marks the page for those style sheets: true or false sets or
 //                           clears the body's class `name`, a string its data-`name`
@@ -71,15 +72,10 @@ export function engineArguments(list) {
   engine.arguments = [...list];
 }
 
-// For the entry: starts the engine with the addons' arguments, unless an addon held it.
-// start() makes the engine's Module and adds its script, which reads Module.arguments once
-// it has loaded, after this.
+// For the entry: starts the engine, unless an addon held it; the engine's Module takes the
+// addons' arguments (startingArguments) as it is made.
 export function startEngineUnlessHeld(start) {
-  if (engine.held) return;
-  start();
-  if (engine.arguments.length && window.Module && !window.Module.arguments) {
-    window.Module.arguments = [...engine.arguments];
-  }
+  if (!engine.held) start();
 }
 
 // The arguments the engine is to start with, for an engine start that asks.
@@ -113,6 +109,11 @@ export function pageMode(name, value) {
 // The side panel folded away, as its button does it (and says it), unless it is already.
 export function foldSidePanel() {
   if (!document.body.classList.contains("folded")) $("fold").click();
+}
+
+// An addon's own line under the screen, after the status line.
+export function addNote(element) {
+  $("status").after(element);
 }
 
 export function addControls(...elements) {

@@ -2,18 +2,17 @@
 // engine holds its time, as a terminal too small for the screen does, and the page says so
 // once it is back. Not while a network guest plays, who still sees the game on a page of
 // its own, nor on a guest's page, whose game runs far away.
-import { onFrame, onSeats, seatHolder, sendKey } from "./hooks.js";
-import { screenKind } from "./netplay-screen.js";
+import { addNote, onFrame, onSeats, screenKind, seatHolder, sendKey } from "./hooks.js";
 import { keyRingLayout } from "./tables.js";
 
-const unseenEntry = (hidden) => (hidden ? 1 : 0) | (keyRingLayout.unseen << 16);
+const unseenEntry = (hidden) => (hidden ? 1 : 0) | (keyRingLayout.unseen << keyRingLayout.kindShift);
 const state = { bout: false, held: false };
 
 const note = document.createElement("p");
 note.id = "visibility-note";
 note.setAttribute("role", "status");
 note.hidden = true;
-document.getElementById("status")?.after(note);
+addNote(note);
 
 function say(text) {
   note.textContent = text;

@@ -1,7 +1,7 @@
 // The page in the window: full screen (a button, or a double-click on the screen), the
 // saved games folded away and back, and a question before leaving a match.
 import { fitToRoom, onFrame } from "./display.js";
-import { frameText } from "./frame.js";
+import { matchShown } from "./screen-reader.js";
 import { page, $ } from "./state.js";
 
 // Narrower than this, the saved games start folded away: the screen needs the room.
@@ -27,9 +27,8 @@ function fold(folded) {
 // save not yet in the store counts too.
 function watchMatch() {
   onFrame((frame) => {
-    const text = frameText(frame);
-    if (text.includes("GAME MENU")) page.inMatch = false;
-    else if (/HP:\s*-?\d+/.test(text)) page.inMatch = true;
+    const on = matchShown(frame);
+    if (on !== null) page.inMatch = on;
   });
   window.addEventListener("beforeunload", (event) => {
     if ((page.inMatch && !page.ended) || !page.synced) {

@@ -3,7 +3,9 @@
 import assert from "node:assert/strict";
 import test from "node:test";
 
-import { cellLook, fitCells, glyphBits, paintSheet } from "../../web/glyphs.js";
+import { fromSite } from "./site.js";
+
+const { cellLook, fitCells, glyphBits, paintSheet } = await fromSite("glyphs.js");
 
 const game = { width: 40, height: 25 };
 const help = { width: 80, height: 30 };
