@@ -6,8 +6,9 @@
 
 namespace zk {
 
-// The local time of day, read afresh on every call: the speed factor counts these reads,
-// so their cost sets the pace of a bout.
+// The local time of day, read afresh on every call. The speed test counts these reads; a
+// bout's pace is laid out in time from that count (fight/pace), so their cost no longer
+// sets it.
 TimeOfDay readTimeOfDay();
 
 // The same read with the local-time conversion done once per second of the real-time clock

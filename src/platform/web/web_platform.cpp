@@ -114,7 +114,8 @@ public:
     }
 
 private:
-    // The only producer of the key queue: takes what the page wrote into the ring.
+    // The page's producer of the key queue (a computer player on the game's thread is the
+    // other): takes what the page wrote into the ring.
     void pumpKeys() {
         uint32_t head = static_cast<uint32_t>(ring_.head.load());
         while (!stopping_.load()) {
