@@ -61,19 +61,24 @@ def chromium_path():
     raise RuntimeError("no chromium on PATH")
 
 
+def poll_until(predicate, failure, timeout=TIMEOUT, interval=0.02):
+    """predicate()'s first true value; past timeout seconds, AssertionError(failure())."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(failure())
+        time.sleep(interval)
+
+
 class ScreenWaits:
     """Waits on what the page's screen element shows; the browser gives screen()."""
 
     def wait_for(self, predicate, what, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = predicate()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}; the screen shows:\n"
-                                     f"{self.screen()}")
-            time.sleep(0.02)
+        return poll_until(predicate, lambda: f"timed out waiting for {what}; the screen "
+                          f"shows:\n{self.screen()}", timeout)
 
     def wait_text(self, text, timeout=TIMEOUT):
         return self.wait_for(lambda: text in self.screen(), repr(text), timeout)
@@ -194,6 +199,22 @@ class ServedSite(unittest.TestCase):
         browser = Browser(downloads, extra_flags)
         self.addCleanup(browser.quit)
         return browser
+
+
+class OneBrowser(ServedSite):
+    """One Chromium for the whole class (cls.browser), its downloads in a folder of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
+        cls.browser = Browser(cls.downloads)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        shutil.rmtree(cls.downloads, ignore_errors=True)
+        super().tearDownClass()
 
 
 class OnePage(ServedSite):

@@ -26,11 +26,10 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 import unittest
 import zlib
 
-from browser import ROOT, SITE, TIMEOUT, Browser
+from browser import ROOT, SITE, TIMEOUT, Browser, poll_until
 import firefox
 import websockets
 
@@ -83,14 +82,8 @@ def unavailable():
 
 
 def wait_until(predicate, what, timeout=TIMEOUT, interval=0.02):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"the lab timed out waiting for {what}")
-        time.sleep(interval)
+    return poll_until(predicate, lambda: f"the lab timed out waiting for {what}", timeout,
+                      interval)
 
 
 def machine_networks():

@@ -8,7 +8,7 @@ import shutil
 import tempfile
 import unittest
 
-from browser import Browser, Server
+from browser import OneBrowser
 from page_play import PagePlay, saved_game
 
 # What of the side panel reaches past its padding box, and whether it scrolls sideways.
@@ -34,19 +34,7 @@ PREVENTED = """((key, code, mods) => {
 })(arguments[0], arguments[1], arguments[2])"""
 
 
-class ControlsTest(PagePlay, unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server()
-        cls.downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
-        cls.browser = Browser(cls.downloads)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-        shutil.rmtree(cls.downloads, ignore_errors=True)
-
+class ControlsTest(PagePlay, OneBrowser):
     def setUp(self):
         self.browser.set_viewport(1280, 800)
         # Offering a game far away must reach no broker or STUN server off this machine: a

@@ -3,12 +3,10 @@ installed before the page's scripts run, stands for pads plugged in. Each pad ta
 side (player 1, then player 2, or the side the computer leaves) and plays it in a bout."""
 
 import json
-import shutil
-import tempfile
 import time
 import unittest
 
-from browser import Browser, Server
+from browser import OneBrowser, Server
 from firefox import Firefox, firefox_path
 from page_play import PagePlay
 
@@ -115,20 +113,12 @@ class GamepadPlay(PagePlay):
         self.hit(1, 0)
 
 
-class ChromiumGamepadTest(GamepadPlay, unittest.TestCase):
+class ChromiumGamepadTest(GamepadPlay, OneBrowser):
     @classmethod
     def setUpClass(cls):
-        cls.server = Server()
-        cls.downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
-        cls.browser = Browser(cls.downloads)
+        super().setUpClass()
         cls.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                            {"source": DOUBLE})
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-        shutil.rmtree(cls.downloads, ignore_errors=True)
 
     def js(self, expression):
         return self.browser.driver.execute_script(f"return {expression}")

@@ -3,12 +3,10 @@ and in landscape, and a tablet two people share. Menus, names and bouts by taps 
 fingers on two pads at once, and a page that neither scrolls nor zooms under the fingers."""
 
 import json
-import shutil
-import tempfile
 import time
 import unittest
 
-from browser import Browser, Server
+from browser import OneBrowser
 from page_play import PagePlay
 
 HOOKS = "import('./hooks.js').then((hooks) => { window.zkHooks = hooks; })"
@@ -28,19 +26,7 @@ BOXES = """(() => {
 })()"""
 
 
-class TouchTest(PagePlay, unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server()
-        cls.downloads = tempfile.mkdtemp(prefix="zk-web-downloads-")
-        cls.browser = Browser(cls.downloads)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-        shutil.rmtree(cls.downloads, ignore_errors=True)
-
+class TouchTest(PagePlay, OneBrowser):
     def open_touch(self, width, height, computer=""):
         d = self.browser.driver
         d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
