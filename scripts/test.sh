@@ -24,7 +24,14 @@ ZK_JOBS="$jobs"
 export ZK_JOBS
 
 node_suites() {
-    node_modules/.bin/eslint web tests/web eslint.config.js
+    if [ -x node_modules/.bin/eslint ]; then
+        node_modules/.bin/eslint web tests/web eslint.config.js
+    elif [ -n "${ZK_NO_INSTALL:-}" ]; then
+        # A clean clone run without installing has no lint yet; the rest still runs.
+        echo "test.sh: eslint is not installed (npm ci): the page's lint is skipped" >&2
+    else
+        node_modules/.bin/eslint web tests/web eslint.config.js
+    fi
     node --test tests/web/
 }
 
