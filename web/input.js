@@ -105,9 +105,11 @@ export function listenToKeyboard() {
   window.addEventListener("keydown", onKeyDown);
   document.addEventListener("click", (event) => {
     const target = event.target;
-    if (target.closest && target.closest("button, a, summary, label")) {
-      window.setTimeout(giveBackTheFocus, 0);
-    }
+    if (!target.closest) return;
+    // At once for a button, link or summary, so that a key pressed right after the click
+    // cannot press it again; a label passes its click on to its control first.
+    if (target.closest("button, a, summary")) giveBackTheFocus();
+    else if (target.closest("label")) window.setTimeout(giveBackTheFocus, 0);
   });
   document.addEventListener("change", giveBackTheFocus);
   document.addEventListener("cancel", giveBackTheFocus, true);  // a file dialog closed
