@@ -18,9 +18,11 @@ set(allowed_screens "console/|fight/|savegame/|screens/")
 set(allowed_platform/terminal "console/|platform/terminal/")
 set(allowed_platform/web "console/|platform/web/")
 set(allowed_opponent "console/|opponent/")
-set(allowed_program_options "program_options")
-# The platform a run plays on: the console's held time under the computer players.
-set(allowed_held_game "console/|opponent/|held_game")
+# The command line reads the computer's settings (names and values, no logic) and nothing else.
+set(allowed_program_options "program_options|opponent/settings.h|opponent/side.h")
+# The platform a run plays on: the console's held time under the computer players, and who
+# holds each side of a bout (the fight's holders) for the sides the computer plays.
+set(allowed_held_game "console/|fight/match.h|opponent/|held_game")
 set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|opponent/|program_options|held_game")
 set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|opponent/|program_options|web_file_layer|held_game")
 # The browser's saved-game files: the system's calls with the page's locks and store.
