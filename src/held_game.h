@@ -4,15 +4,15 @@
 // (console/held_time.h), and over that the computer players the options ask for, on the same
 // held clock, so that their reactions stand still with the game. Both entries make one.
 
+#include "computer/computer_player.h"
+#include "computer/computer_seats.h"
 #include "console/held_time.h"
 #include "fight/match.h"
-#include "opponent/computer_player.h"
-#include "opponent/computer_seats.h"
 
 namespace zk {
 
 // The held platform's clock, in seconds, for the computer players.
-class HeldClock final : public OpponentClock {
+class HeldClock final : public ComputerClock {
 public:
     explicit HeldClock(Platform& held) : held_(held) {}
     double seconds() override;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "opponent/settings.h"
+#include "computer/settings.h"
 
 namespace zk {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "computer/computer_player.h"
 #include "console/platform.h"
-#include "opponent/computer_player.h"
 
 namespace zk {
 
@@ -20,7 +20,7 @@ public:
     // players' chance is seeded from the machine's random device.
     Platform& over(Platform& below, ComputerSides sides, Strength strength);
     // The same on `clock`, which must outlive the players.
-    Platform& over(Platform& below, ComputerSides sides, Strength strength, OpponentClock& clock);
+    Platform& over(Platform& below, ComputerSides sides, Strength strength, ComputerClock& clock);
 
 private:
     SteadyClock clock_;

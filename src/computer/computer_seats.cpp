@@ -1,4 +1,4 @@
-#include "opponent/computer_seats.h"
+#include "computer/computer_seats.h"
 
 #include <random>
 
@@ -9,7 +9,7 @@ Platform& ComputerSeats::over(Platform& below, ComputerSides sides, Strength str
 }
 
 Platform& ComputerSeats::over(Platform& below, ComputerSides sides, Strength strength,
-                              OpponentClock& clock) {
+                              ComputerClock& clock) {
     std::random_device seeds;
     const uint64_t seed = (uint64_t{seeds()} << 32) | seeds();
     Platform* top = &below;

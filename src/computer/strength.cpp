@@ -1,4 +1,4 @@
-#include "opponent/strength.h"
+#include "computer/strength.h"
 
 namespace zk {
 

@@ -2,7 +2,7 @@
 
 // The human timing each of the computer player's strengths keeps to.
 
-#include "opponent/settings.h"
+#include "computer/settings.h"
 
 namespace zk {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "opponent/side.h"
+#include "computer/side.h"
 
 namespace zk {
 
