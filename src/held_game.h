@@ -4,16 +4,15 @@
 // (console/held_time.h), and over that the computer players the options ask for, on the same
 // held clock, so that their reactions stand still with the game. Both entries make one.
 
-#include <array>
-
+#include "computer/computer_player.h"
+#include "computer/computer_seats.h"
 #include "console/held_time.h"
-#include "opponent/computer_player.h"
-#include "opponent/computer_seats.h"
+#include "fight/match.h"
 
 namespace zk {
 
 // The held platform's clock, in seconds, for the computer players.
-class HeldClock final : public OpponentClock {
+class HeldClock final : public ComputerClock {
 public:
     explicit HeldClock(Platform& held) : held_(held) {}
     double seconds() override;
@@ -22,11 +21,16 @@ private:
     Platform& held_;
 };
 
+// Who holds each side of a bout when the computer plays the sides given.
+inline SideHolders holdersOf(ComputerSides sides) {
+    const auto holder = [](bool taken) { return taken ? Holder::Computer : Holder::People; };
+    return {.player1 = holder(sides.player1), .player2 = holder(sides.player2)};
+}
+
 class HeldGame {
 public:
-    // players[0]: the computer plays player 1; players[1]: player 2, seated as ComputerSeats
-    // seats them.
-    HeldGame(Platform& machine, std::array<bool, 2> players, Strength strength);
+    // The computer plays the sides given, seated as ComputerSeats seats them.
+    HeldGame(Platform& machine, ComputerSides sides, Strength strength);
 
     // The platform the game is to run on.
     Platform& top() { return *top_; }

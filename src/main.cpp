@@ -64,10 +64,8 @@ Outcome play(std::unique_ptr<zk::TerminalPlatform>& terminal, zk::SessionRecorde
             return outcome;  // not a terminal: openTerminal has said so on standard error
         }
         outcome.played = true;
-        const zk::Strength strength =
-            zk::strengthNamed(options.strength).value_or(zk::Strength::Medium);
-        zk::HeldGame game(*terminal, options.computer, strength);
-        outcome.end = zk::runProgram(game.top(), nullptr, zk::computerOn(options.computer));
+        zk::HeldGame game(*terminal, options.computer, options.strength);
+        outcome.end = zk::runProgram(game.top(), nullptr, zk::holdersOf(options.computer));
     } catch (const std::exception& failure) {
         outcome.escaped = failure.what();
     } catch (...) {

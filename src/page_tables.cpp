@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "computer/strength.h"
 #include "console/key_codes.h"
 #include "console/pc_screen.h"
 #include "fight/status_labels.h"
-#include "opponent/strength.h"
 #include "platform/web/shared_layout.h"
 #include "savegame/record_file.h"
 #include "savegame/saved_game_name.h"

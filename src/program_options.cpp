@@ -14,10 +14,6 @@ constexpr std::string_view recordOption = "--record";
 constexpr std::string_view computerOption = "--computer";
 constexpr std::string_view strengthOption = "--strength";
 
-bool isStrength(std::string_view name) {
-    return name == "weak" || name == "medium" || name == "strong" || name == "hardest";
-}
-
 ProgramOptions usageError(std::string_view what, std::string_view argument) {
     ProgramOptions options;
     options.action = ProgramAction::UsageError;
@@ -31,8 +27,8 @@ struct Asked {
     bool help = false;
     bool version = false;
     std::string recordPath;
-    std::array<bool, 2> computer{};
-    std::string strength;
+    ComputerSides computer;
+    std::optional<Strength> strength;
 };
 
 // "--name" or "--name=VALUE".
@@ -72,6 +68,17 @@ std::optional<std::string_view> computerPlayerOf(std::span<const std::string_vie
     return "2";
 }
 
+// "1" or "2", as the command line and the page name the players.
+std::optional<Side> sideNamed(std::string_view player) {
+    if (player == "1") {
+        return Side::Player1;
+    }
+    if (player == "2") {
+        return Side::Player2;
+    }
+    return std::nullopt;
+}
+
 // Takes argument i (and the value it takes); a usage error, or nothing when it was fine.
 std::optional<ProgramOptions> take(std::span<const std::string_view> arguments, std::size_t& i,
                                    Asked& asked) {
@@ -91,19 +98,20 @@ std::optional<ProgramOptions> take(std::span<const std::string_view> arguments, 
         asked.recordPath = *path;
     } else if (isOption(argument, computerOption)) {
         const std::string_view player = *computerPlayerOf(arguments, i);
-        if (player != "1" && player != "2") {
+        const std::optional<Side> side = sideNamed(player);
+        if (!side) {
             return usageError("the computer's side must be 1 or 2, not", player);
         }
-        asked.computer[player == "1" ? 0 : 1] = true;
+        asked.computer = alsoPlaying(asked.computer, *side);
     } else if (isOption(argument, strengthOption)) {
         const std::optional<std::string_view> name = valueOf(arguments, i, strengthOption);
         if (!name) {
             return usageError("missing strength after", argument);
         }
-        if (!isStrength(*name)) {
+        asked.strength = strengthNamed(*name);
+        if (!asked.strength) {
             return usageError("unknown strength", *name);
         }
-        asked.strength = *name;
     } else {
         return usageError(argument.starts_with("-") ? "unknown option" : "unexpected argument",
                           argument);
@@ -120,9 +128,7 @@ ProgramOptions decide(Asked asked) {
     } else {
         options.recordPath = std::move(asked.recordPath);
         options.computer = asked.computer;
-        if (!asked.strength.empty()) {
-            options.strength = std::move(asked.strength);
-        }
+        options.strength = asked.strength.value_or(defaultStrength);
     }
     return options;
 }
@@ -138,7 +144,7 @@ ProgramOptions parseArguments(std::span<const std::string_view> arguments) {
             return *std::move(error);
         }
     }
-    if (!asked.strength.empty() && !asked.computer[0] && !asked.computer[1]) {
+    if (asked.strength && !playsAny(asked.computer)) {
         return usageError("no --computer for", strengthOption);
     }
     return decide(std::move(asked));

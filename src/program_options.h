@@ -1,9 +1,10 @@
 #pragma once
 
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "computer/settings.h"
 
 namespace zk {
 
@@ -11,10 +12,10 @@ enum class ProgramAction { Play, Help, Version, UsageError };
 
 struct ProgramOptions {
     ProgramAction action = ProgramAction::Play;
-    std::string recordPath;           // empty: no recording
-    std::array<bool, 2> computer{};   // which players the computer plays (player 1, player 2)
-    std::string strength = "medium";  // "weak", "medium", "strong" or "hardest"
-    std::string error;                // the one line to print for a usage error
+    std::string recordPath;  // empty: no recording
+    ComputerSides computer;  // which players the computer plays
+    Strength strength = defaultStrength;
+    std::string error;  // the one line to print for a usage error
 };
 
 // The command line after the program's name. Pure: it reads nothing and prints nothing.

@@ -1,4 +1,3 @@
-#include <array>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -19,13 +18,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const zk::ProgramOptions options = zk::parseArguments(arguments);
     const bool chosen = options.action == zk::ProgramAction::Play;
-    const std::array<bool, 2> computer = chosen ? options.computer : std::array<bool, 2>{};
-    zk::HeldGame game(*web, computer,
-                      zk::strengthNamed(options.strength).value_or(zk::Strength::Medium));
+    const zk::ComputerSides computer = chosen ? options.computer : zk::ComputerSides{};
+    zk::HeldGame game(*web, computer, options.strength);
     zk::Platform& platform = game.top();
     zk::WebFileLayer files;
     try {
-        switch (zk::runProgram(platform, &files, zk::computerOn(computer))) {
+        switch (zk::runProgram(platform, &files, zk::holdersOf(computer))) {
             case zk::ProgramEnd::Finished:
                 web->announceEnd("finished");
                 break;

@@ -1,5 +1,5 @@
 // Parts of the page that attach through hooks.js, one import a line.
-import "./opponent.js";
+import "./computer.js";
 import "./netplay.js";
 import "./touch.js";
 import "./gamepad.js";

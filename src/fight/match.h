@@ -42,12 +42,6 @@ struct SideHolders {
     Holder player2 = Holder::People;
 };
 
-// The sides as the command line and the page give them: which players the computer plays.
-inline SideHolders computerOn(std::array<bool, 2> computer) {
-    const auto holder = [](bool taken) { return taken ? Holder::Computer : Holder::People; };
-    return {.player1 = holder(computer[0]), .player2 = holder(computer[1])};
-}
-
 // The distance of every reach test and step rule: player 2's column minus player 1's, in
 // 16 bits as the game's numbers are, so columns far apart wrap around.
 inline int16_t distanceBetween(const Fighter& p1, const Fighter& p2) {

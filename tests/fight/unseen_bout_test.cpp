@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "computer/computer_player.h"
 #include "console/forwarding_platform.h"
 #include "console/held_time.h"
 #include "console/text_screen.h"
 #include "fight/bout.h"
-#include "opponent/computer_player.h"
 #include "support/recording_platform.h"
 #include "support/test_game.h"
 
@@ -21,7 +21,7 @@ namespace {
 constexpr float pollsPerFrame = 10.0f;
 
 // The computer's clock: what the held time lets pass, its ticks, polls and delays.
-class HeldVirtualClock final : public OpponentClock, public DelayObserver {
+class HeldVirtualClock final : public ComputerClock, public DelayObserver {
 public:
     HeldVirtualClock(Platform& held, ScriptedPlatform& base) : held_(held), base_(base) {}
 

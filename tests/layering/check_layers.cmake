@@ -2,7 +2,7 @@
 # console <- savegame (files only), both <- screens <- the entries, and each platform
 # (platform/terminal, platform/web) sees only the console's seam and is seen only by its own
 # entry (main.cpp for the terminal, web_main.cpp for the browser) and its own files. The
-# computer player (opponent) sees the console alone, so it reads only what the screen shows.
+# computer player (computer/) sees the console alone, so it reads only what the screen shows.
 # Every folder under src/ is read, however deep; a folder the list below does not name fails
 # too, so the list stays the map of the tree that docs/architecture.md draws.
 # Fails too on a cycle of includes between modules (a header and its source file are one
@@ -17,20 +17,22 @@ set(allowed_savegame "console/|savegame/")
 set(allowed_screens "console/|fight/|savegame/|screens/")
 set(allowed_platform/terminal "console/|platform/terminal/")
 set(allowed_platform/web "console/|platform/web/")
-set(allowed_opponent "console/|opponent/")
-set(allowed_program_options "program_options")
-# The platform a run plays on: the console's held time under the computer players.
-set(allowed_held_game "console/|opponent/|held_game")
-set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|opponent/|program_options|held_game")
-set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|opponent/|program_options|web_file_layer|held_game")
+set(allowed_computer "console/|computer/")
+# The command line reads the computer's settings (names and values, no logic) and nothing else.
+set(allowed_program_options "program_options|computer/settings.h|computer/side.h")
+# The platform a run plays on: the console's held time under the computer players, and who
+# holds each side of a bout (the fight's holders) for the sides the computer plays.
+set(allowed_held_game "console/|fight/match.h|computer/|held_game")
+set(allowed_main "console/|fight/|savegame/|screens/|platform/terminal/|computer/|program_options|held_game")
+set(allowed_web_main "console/|fight/|savegame/|screens/|platform/web/|computer/|program_options|web_file_layer|held_game")
 # The browser's saved-game files: the system's calls with the page's locks and store.
 set(allowed_web_file_layer "savegame/|web_file_layer")
 # The generator of the page's tables reads the console's screen and keys, the saved-game rule,
 # the web platform's shared layout, the strengths' names and the texts the page reads back;
 # it is no entry of the game.
 set(allowed_page_tables
-    "console/|savegame/|platform/web/shared_layout.h|opponent/strength.h|screens/screen_texts.h|fight/status_labels.h")
-set(layers console fight savegame screens platform/terminal platform/web opponent program_options
+    "console/|savegame/|platform/web/shared_layout.h|computer/strength.h|screens/screen_texts.h|fight/status_labels.h")
+set(layers console fight savegame screens platform/terminal platform/web computer program_options
     held_game main web_main web_file_layer page_tables)
 
 # The module a file belongs to: its path under SOURCE_DIR without the extension.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +65,7 @@ TEST(ProgramOptions, CommandLines) {
 TEST(ProgramOptions, ComputerPlayers) {
     struct Case {
         std::vector<std::string_view> arguments;
-        std::array<bool, 2> computer;
+        ComputerSides computer;
         std::string strength;
         std::string_view errorStart;
     };
@@ -100,7 +99,7 @@ TEST(ProgramOptions, ComputerPlayers) {
         if (c.errorStart.empty()) {
             EXPECT_EQ(options.action, ProgramAction::Play);
             EXPECT_EQ(options.computer, c.computer);
-            EXPECT_EQ(options.strength, c.strength);
+            EXPECT_EQ(nameOf(options.strength), c.strength);
         } else {
             EXPECT_EQ(options.action, ProgramAction::UsageError);
         }

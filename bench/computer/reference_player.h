@@ -5,7 +5,7 @@
 // as soon as it can. It reacts in 150 to 300 ms and presses at most 7 keys a second, and it
 // reads the same screen the computer reads.
 
-#include "opponent/computer_player.h"
+#include "computer/computer_player.h"
 
 namespace zk {
 

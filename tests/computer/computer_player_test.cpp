@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "computer/computer_player.h"
+#include "computer/side_keys.h"
 #include "console/forwarding_platform.h"
 #include "console/text_screen.h"
 #include "fight/bout.h"
 #include "fight/bout_screen.h"
 #include "fight/frame_loop.h"
-#include "opponent/computer_player.h"
-#include "opponent/side_keys.h"
 #include "screens/screen_loop.h"
 #include "support/recording_platform.h"
 #include "support/test_game.h"
@@ -22,7 +22,7 @@ namespace zk {
 namespace {
 
 // Virtual seconds from what the scripted platform lets pass: ticks of waits, polls, delays.
-class VirtualClock final : public OpponentClock, public DelayObserver {
+class VirtualClock final : public ComputerClock, public DelayObserver {
 public:
     VirtualClock(ScriptedPlatform& platform, double secondsPerPoll)
         : platform_(platform), secondsPerPoll_(secondsPerPoll) {}
@@ -56,7 +56,7 @@ struct PressLog final : PressObserver {
 // computer sees it, so a key it presses on seeing a frame comes after that frame's note.
 class ScreenWatch final : public ForwardingPlatform {
 public:
-    ScreenWatch(Platform& below, OpponentClock& clock) : ForwardingPlatform(below), clock_(clock) {}
+    ScreenWatch(Platform& below, ComputerClock& clock) : ForwardingPlatform(below), clock_(clock) {}
 
     void present(const DisplayImage& image) override {
         const double now = clock_.seconds();
@@ -88,7 +88,7 @@ public:
     double firstBoutFrame = 1e300;
 
 private:
-    OpponentClock& clock_;
+    ComputerClock& clock_;
 };
 
 // Keys the log holds that are not the side's own.
@@ -212,7 +212,7 @@ TEST(ComputerPlayer, PressesOnlyWhileABoutIsShown) {
 }
 
 // Seconds of the platform's own monotonic clock, which its waits move.
-class NanosClock final : public OpponentClock {
+class NanosClock final : public ComputerClock {
 public:
     explicit NanosClock(Platform& platform) : platform_(platform) {}
     double seconds() override { return static_cast<double>(platform_.monotonicNanos()) * 1e-9; }

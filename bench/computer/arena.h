@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "opponent/strength.h"
+#include "computer/strength.h"
 
 namespace zk {
 

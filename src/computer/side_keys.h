@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "opponent/side.h"
+#include "computer/side.h"
 
 namespace zk {
 

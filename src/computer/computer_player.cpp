@@ -1,4 +1,4 @@
-#include "opponent/computer_player.h"
+#include "computer/computer_player.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,10 +30,10 @@ PlayStyle styleOf(Strength strength) {
             }};
 }
 
-ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings)
+ComputerPlayer::ComputerPlayer(Platform& below, ComputerClock& clock, ComputerSettings settings)
     : ComputerPlayer(below, clock, settings.side, settings.seed, styleOf(settings.strength)) {}
 
-ComputerPlayer::ComputerPlayer(Platform& below, OpponentClock& clock, Side side, uint64_t seed,
+ComputerPlayer::ComputerPlayer(Platform& below, ComputerClock& clock, Side side, uint64_t seed,
                                PlayStyle style)
     : ForwardingPlatform(below),
       clock_(clock),

@@ -1,4 +1,4 @@
-#include "opponent/strength.h"
+#include "computer/strength.h"
 
 namespace zk {
 
@@ -15,29 +15,6 @@ Timing timingOf(Strength strength) {
             break;
     }
     return {humanLimits.leastReaction, 0.100, humanLimits.leastInterval};
-}
-
-std::optional<Strength> strengthNamed(std::string_view name) {
-    for (const Strength strength : everyStrength) {
-        if (name == nameOf(strength)) {
-            return strength;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view nameOf(Strength strength) {
-    switch (strength) {
-        case Strength::Weak:
-            return "weak";
-        case Strength::Medium:
-            return "medium";
-        case Strength::Strong:
-            return "strong";
-        case Strength::Hardest:
-            break;
-    }
-    return "hardest";
 }
 
 }  // namespace zk

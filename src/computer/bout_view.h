@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "computer/side.h"
 #include "console/platform.h"
-#include "opponent/side.h"
 
 namespace zk {
 

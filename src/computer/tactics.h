@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "opponent/bout_view.h"
-#include "opponent/dice.h"
-#include "opponent/strength.h"
+#include "computer/bout_view.h"
+#include "computer/dice.h"
+#include "computer/strength.h"
 
 namespace zk {
 

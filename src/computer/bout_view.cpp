@@ -1,4 +1,4 @@
-#include "opponent/bout_view.h"
+#include "computer/bout_view.h"
 
 #include <algorithm>
 #include <optional>

@@ -11,22 +11,22 @@
 #include <functional>
 #include <vector>
 
+#include "computer/bout_view.h"
+#include "computer/dice.h"
+#include "computer/strength.h"
+#include "computer/tactics.h"
 #include "console/forwarding_platform.h"
-#include "opponent/bout_view.h"
-#include "opponent/dice.h"
-#include "opponent/strength.h"
-#include "opponent/tactics.h"
 
 namespace zk {
 
 // Seconds from any origin, never going back.
-struct OpponentClock {
-    virtual ~OpponentClock() = default;
+struct ComputerClock {
+    virtual ~ComputerClock() = default;
     virtual double seconds() = 0;
 };
 
 // The machine's monotonic clock.
-class SteadyClock final : public OpponentClock {
+class SteadyClock final : public ComputerClock {
 public:
     double seconds() override;
 };
@@ -56,8 +56,8 @@ PlayStyle styleOf(Strength strength);
 
 class ComputerPlayer final : public ForwardingPlatform {
 public:
-    ComputerPlayer(Platform& below, OpponentClock& clock, ComputerSettings settings);
-    ComputerPlayer(Platform& below, OpponentClock& clock, Side side, uint64_t seed,
+    ComputerPlayer(Platform& below, ComputerClock& clock, ComputerSettings settings);
+    ComputerPlayer(Platform& below, ComputerClock& clock, Side side, uint64_t seed,
                    PlayStyle style);
 
     void observePresses(PressObserver* observer) { observer_ = observer; }
@@ -82,7 +82,7 @@ private:
     uint64_t nextLookNanos(uint64_t deadlineNanos);
     double dueAt(const Press& press) const;
 
-    OpponentClock& clock_;
+    ComputerClock& clock_;
     Side side_;
     PlayStyle style_;
     Dice dice_;

@@ -5,7 +5,7 @@
 // lasts until a key) and the share of bouts that ended. The two sides swap from bout to bout,
 // since player 2's moves are not player 1's.
 //
-//   opponent_bench [bouts per pairing, 500 by default]
+//   computer_bench [bouts per pairing, 500 by default]
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "arena.h"
-#include "opponent/strength.h"
+#include "computer/strength.h"
 
 namespace {
 

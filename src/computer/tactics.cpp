@@ -1,8 +1,8 @@
-#include "opponent/tactics.h"
+#include "computer/tactics.h"
 
 #include <algorithm>
 
-#include "opponent/side_keys.h"
+#include "computer/side_keys.h"
 
 namespace zk {
 
@@ -156,7 +156,7 @@ void remember(Memory& memory, const BoutView& view, Side side) {
 
 // The share of looks after which a player lets the moment pass and looks again, each look
 // that passes giving the other a frame. It sets where each strength's choice of moves and
-// timing stands against a purposeful person (bench/opponent's reference player): the
+// timing stands against a purposeful person (bench/computer's reference player): the
 // computer wins about 15%, 50% and 85% of bouts at weak, medium and strong. Strong's choices
 // are the best, so it lets the most pass; hardest makes the same choices and lets none pass.
 double hesitationOf(Strength strength) {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "computer/bout_view.h"
 #include "console/text_screen.h"
 #include "fight/bout_screen.h"
 #include "fight/frame_loop.h"
 #include "fight/moves.h"
-#include "opponent/bout_view.h"
 #include "support/test_game.h"
 
 namespace zk {

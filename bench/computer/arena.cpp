@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "computer/bout_view.h"
+#include "computer/computer_player.h"
+#include "computer/dice.h"
+#include "computer/side_keys.h"
 #include "console/console.h"
 #include "console/forwarding_platform.h"
 #include "console/text_screen.h"
 #include "fight/bout.h"
 #include "fight/game.h"
-#include "opponent/bout_view.h"
-#include "opponent/computer_player.h"
-#include "opponent/dice.h"
-#include "opponent/side_keys.h"
 #include "reference_player.h"
 #include "support/scripted_platform.h"
 
@@ -28,7 +28,7 @@ constexpr double longestBout = 600.0;
 struct BoutTooLong {};
 
 // Virtual time: the ticks that waits let pass, the polls of action frames and the delays.
-class ArenaClock final : public OpponentClock, public DelayObserver {
+class ArenaClock final : public ComputerClock, public DelayObserver {
 public:
     explicit ArenaClock(ScriptedPlatform& platform) : platform_(platform) {}
 
@@ -53,7 +53,7 @@ private:
 // Random keys of one side, one every 125 to 500 ms, during bouts only.
 class RandomPresser final : public ForwardingPlatform {
 public:
-    RandomPresser(Platform& below, OpponentClock& clock, Side side, uint64_t seed)
+    RandomPresser(Platform& below, ComputerClock& clock, Side side, uint64_t seed)
         : ForwardingPlatform(below), clock_(clock), keys_(sideKeys(side).all()), dice_{seed} {}
 
     void present(const DisplayImage& image) override {
@@ -85,7 +85,7 @@ private:
         next_ = now + 0.125 + 0.375 * dice_.unit();
     }
 
-    OpponentClock& clock_;
+    ComputerClock& clock_;
     std::array<char, 7> keys_;
     Dice dice_;
     bool bout_ = false;

@@ -1,5 +1,5 @@
 // The computer player's control beside the screen: who the computer plays, and how well.
-// The engine plays it itself (src/opponent/): the page only tells the engine the setting,
+// The engine plays it itself (src/computer/): the page only tells the engine the setting,
 // as its command line, when it starts it. The setting is kept in this browser, so a reload
 // keeps it; a change takes effect when the game starts again.
 import { addPanel, engineArguments, holdSeat } from "./hooks.js";

@@ -1,6 +1,6 @@
 #include "reference_player.h"
 
-#include "opponent/side_keys.h"
+#include "computer/side_keys.h"
 
 namespace zk {
 
