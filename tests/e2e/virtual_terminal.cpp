@@ -5,30 +5,11 @@
 #include <array>
 #include <climits>
 
+#include "console/pc_screen.h"
+
 namespace zk::e2e {
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-constexpr std::array<Rgb, 16> pcPalette{{{0, 0, 0},
-                                         {0, 0, 170},
-                                         {0, 170, 0},
-                                         {0, 170, 170},
-                                         {170, 0, 0},
-                                         {170, 0, 170},
-                                         {170, 85, 0},
-                                         {170, 170, 170},
-                                         {85, 85, 85},
-                                         {85, 85, 255},
-                                         {85, 255, 85},
-                                         {85, 255, 255},
-                                         {255, 85, 85},
-                                         {255, 85, 255},
-                                         {255, 255, 85},
-                                         {255, 255, 255}}};
 
 // ANSI colour order (red-green-blue) to PC order (blue-green-red); the map is its own inverse.
 constexpr std::array<int, 8> ansiToPc{0, 4, 2, 6, 1, 5, 3, 7};
@@ -147,7 +128,7 @@ int VirtualTerminal::pcColor(const void* colorPointer, bool background) const {
     int best = 0;
     int bestDistance = INT_MAX;
     for (int i = 0; i < 16; ++i) {
-        const Rgb p = pcPalette[static_cast<std::size_t>(i)];
+        const PcRgb& p = pcColorsRgb[static_cast<std::size_t>(i)];
         const int dr = p.r - color.rgb.red;
         const int dg = p.g - color.rgb.green;
         const int db = p.b - color.rgb.blue;
