@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "console/pc_screen.h"
+#include "e2e/utf8.h"
 
 namespace zk::e2e {
 
@@ -13,24 +14,6 @@ namespace {
 
 // ANSI colour order (red-green-blue) to PC order (blue-green-red); the map is its own inverse.
 constexpr std::array<int, 8> ansiToPc{0, 4, 2, 6, 1, 5, 3, 7};
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 VTermScreenCell cellOf(VTermScreen* screen, int row, int column) {
     VTermScreenCell cell{};
