@@ -12,11 +12,10 @@ add_library(zk_replay_support STATIC
 target_include_directories(zk_replay_support PUBLIC ${PROJECT_SOURCE_DIR}/src
                                                     ${PROJECT_SOURCE_DIR}/tests ${zk_replay_dir})
 target_link_libraries(zk_replay_support PUBLIC zk_console)
-add_library(zk_replay_memory_files STATIC ${zk_replay_dir}/memory_files.cpp
-                                          ${PROJECT_SOURCE_DIR}/tests/support/flushed_files.cpp)
-target_include_directories(zk_replay_memory_files PUBLIC ${PROJECT_SOURCE_DIR}/src
-                                                         ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(zk_replay_memory_files PUBLIC zk_savegame)
+add_library(zk_replay_flushed_files STATIC ${PROJECT_SOURCE_DIR}/tests/support/flushed_files.cpp)
+target_include_directories(zk_replay_flushed_files PUBLIC ${PROJECT_SOURCE_DIR}/src
+                                                          ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(zk_replay_flushed_files PUBLIC zk_savegame)
 
 function(zk_replay_corpus name)
     add_executable(${name}_replay ${zk_replay_dir}/${name}.cpp ${zk_replay_dir}/replay_main.cpp)
@@ -34,6 +33,6 @@ zk_replay_corpus(saved_game_name_fuzz zk_savegame zk_console)
 zk_replay_corpus(saved_game_reader_fuzz zk_savegame zk_console)
 zk_replay_corpus(key_decoder_fuzz zk_terminal zk_console)
 zk_replay_corpus(console_ops_fuzz zk_replay_support zk_console)
-zk_replay_corpus(saved_game_journal_fuzz zk_replay_memory_files zk_savegame zk_console)
-zk_replay_corpus(saved_file_bout_fuzz zk_replay_memory_files zk_screens zk_savegame zk_fight
+zk_replay_corpus(saved_game_journal_fuzz zk_replay_flushed_files zk_savegame zk_console)
+zk_replay_corpus(saved_file_bout_fuzz zk_replay_flushed_files zk_screens zk_savegame zk_fight
                  zk_terminal zk_replay_support zk_console)

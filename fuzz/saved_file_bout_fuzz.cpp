@@ -13,11 +13,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_input.h"
-#include "memory_files.h"
 #include "platform/terminal/renderer.h"
 #include "screens/screen_loop.h"
+#include "support/flushed_files.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -122,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     keys += "p7";
 
-    zk::fuzz::MemoryFiles files;
-    files.files["SLOT.ZKF"] = std::string{input.text(size)};
+    zk::test::FlushedFiles files;
+    files.make("SLOT.ZKF", {.bytes = std::string{input.text(size)}});
     RenderedPlatform platform;
     platform.press(keys);
     bool waiting = false;
@@ -133,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } catch (const zk::ScriptEnded&) {
         waiting = true;
     }
-    check(std::find(files.opened.begin(), files.opened.end(), "SLOT.ZKF") != files.opened.end(),
+    const std::vector<std::string>& opened = files.openedNames();
+    check(std::find(opened.begin(), opened.end(), "SLOT.ZKF") != opened.end(),
           "the bout reaches the load");
     check(waiting || end == zk::ProgramEnd::Finished ||
               (end == zk::ProgramEnd::Failed && showsErrorScreen(platform)),

@@ -10,21 +10,21 @@ writes to the terminal (its own --record), and the lengths computed from its spe
 plays the same bout in the page."""
 
 import argparse
-import fcntl
 import json
 import os
 import re
-import select
-import signal
 import statistics
-import struct
-import subprocess
 import sys
 import tempfile
-import termios
 import time
 
-ESCAPES = re.compile(r"\x1b\[[0-9;?<>=:]*[ -/]*[@-~]|\x1b[>=78]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                "web"))
+import terminal_game  # noqa: E402
+from terminal_game import TerminalGame  # noqa: E402
+
+# The recording's writes are text: the same escape sequences, taken out of it.
+ESCAPES = re.compile(terminal_game.ESCAPES.pattern.decode())
 
 # The bout: both players punch without a pause (a key every KEY_GAP seconds, alternately), so
 # every frame is an action frame; between the punching, each player's DA JUE twice, whose
@@ -36,84 +36,11 @@ BEAM_UNITS = 0.8
 SPECIAL_GAP = 0.25
 
 
-class PtyGame:
-    """The game in a pseudo-terminal: keys in, the screen's text (escapes taken out) out."""
+class PtyGame(TerminalGame):
+    """The game in a pseudo-terminal, its writes recorded with their times (--record)."""
 
     def __init__(self, program, directory, record, cpus=None):
-        master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 0, 0))
-        env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
-        env.pop("NO_COLOR", None)
-        command = [os.path.abspath(program), "--record", record]
-        if cpus:
-            command = ["taskset", "-c", cpus] + command
-        self.process = subprocess.Popen(command, cwd=directory, stdin=slave, stdout=slave,
-                                        stderr=slave, env=env, start_new_session=True)
-        os.close(slave)
-        self.master = master
-        self.shown = ""
-
-    def pump(self, seconds):
-        ready, _, _ = select.select([self.master], [], [], seconds)
-        if ready:
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:
-                data = b""
-            # The renderer moves over unchanged cells: text is kept and searched without spaces.
-            self.shown += ESCAPES.sub("", data.decode(errors="replace")).replace(" ", "")
-
-    def wait_text(self, text, since=0, timeout=60):
-        wanted = text.replace(" ", "")
-        deadline = time.monotonic() + timeout
-        while True:
-            at = self.shown.find(wanted, since)
-            if at >= 0:
-                return at + len(wanted)
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                raise AssertionError(f"the game never showed {text!r}:\n{self.shown[-2000:]}")
-            self.pump(0.05)
-
-    def send(self, text):
-        os.write(self.master, text.encode())
-
-    def start_bout(self):
-        """From the game menu to a bout's first frame: a new game, both names, yes."""
-        at = self.wait_text("GAME MENU")
-        self.send("1")
-        for name in ("ALICE", "BOB"):
-            at = self.wait_text("NAME:", at)
-            self.send(name + "\r")
-        at = self.wait_text("(Y/N):", at)
-        self.send("Y\r")
-        self.wait_text("Press 'P'", at)
-
-    def keep_reading(self, seconds):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            self.pump(max(0.0, end - time.monotonic()))
-
-    def cpu_seconds(self):
-        """CPU time of all the game's threads so far (the scheduler's own count)."""
-        pid = self.game_pid()
-        total = 0
-        for task in os.listdir(f"/proc/{pid}/task"):
-            try:
-                with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
-                    total += int(stat.read().split()[0])
-            except OSError:
-                pass
-        return total / 1e9
-
-    def game_pid(self):
-        # taskset executes the game in its own process.
-        return self.process.pid
-
-    def stop(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGTERM)
-        self.process.wait(timeout=10)
-        os.close(self.master)
+        super().__init__(program, directory, ("--record", record), cpus)
 
 
 def play_bout(send, pump, seconds):

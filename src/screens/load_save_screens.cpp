@@ -52,21 +52,32 @@ void drawHeading(Console& console, std::string_view title) {
     printLine(console, "");
 }
 
+// What both screens open with: the heading, the saved games, blank rows and the typed name.
+// An empty name is the player's way back, with nothing more shown.
+std::string askFileName(Console& console, FileLayer& files, std::string_view title, int blankRows,
+                        std::string_view prompt) {
+    drawHeading(console, title);
+    listSavedGames(console, files);
+    for (int row = 0; row < blankRows; ++row) {
+        printLine(console, "");
+    }
+    std::string typed = inputLine(console, prompt);
+    if (!typed.empty()) {
+        printLine(console, "");
+    }
+    return typed;
+}
+
 }  // namespace
 
 void runLoadScreen(Game& game, FileLayer& files) {
     Console& console = game.console;
     const KeyGateScope keys(console, keyboardOnly);
-    drawHeading(console, "LOADING GAME.....");
-    listSavedGames(console, files);
-    printLine(console, "");
-    printLine(console, "");
-    const std::string typed = inputLine(console, loadFileNamePrompt);
+    const std::string typed =
+        askFileName(console, files, "LOADING GAME.....", 2, loadFileNamePrompt);
     if (typed.empty()) {
         return;
     }
-    printLine(console, "");
-
     RecordFile file = openForReading(files, savedGameFileName(typed), recordLength);
     if (readText(file, identificationRecord) != identification) {
         setColor(console, 4);
@@ -92,15 +103,10 @@ void runLoadScreen(Game& game, FileLayer& files) {
 void runSaveScreen(Game& game, FileLayer& files) {
     Console& console = game.console;
     const KeyGateScope keys(console, keyboardOnly);
-    drawHeading(console, " SAVE GAME.....");
-    listSavedGames(console, files);
-    printLine(console, "");
-    const std::string typed = inputLine(console, saveFileNamePrompt);
+    const std::string typed = askFileName(console, files, " SAVE GAME.....", 1, saveFileNamePrompt);
     if (typed.empty()) {
         return;
     }
-    printLine(console, "");
-
     RecordFile file = openForWriting(files, savedGameFileName(typed), recordLength);
     writeText(file, identificationRecord, identification);
     for (const SavedValue& value : savedValues) {

@@ -3,22 +3,11 @@
 #include <charconv>
 #include <cstdint>
 
+#include "e2e/utf8.h"
+
 namespace zk::e2e {
 
 namespace {
-
-void appendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xc0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    } else {
-        out += static_cast<char>(0xe0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    }
-}
 
 // A JSON string at the start of json (its opening quote first); the rest after its closing
 // quote is left in json.

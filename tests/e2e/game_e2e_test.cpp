@@ -203,11 +203,7 @@ TEST(GameE2e, ATooSmallTerminalIsAskedForTheScreensWholeSize) {
     ASSERT_TRUE(game.waitForText("Please make", 20s)) << game.screenText();
     EXPECT_TRUE(asks("35 x 23")(game.screen())) << game.screenText();
     game.resize(25, 80);
-    ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
-    game.send("1");
-    ASSERT_TRUE(game.waitForText("ENTER PERSON 1 NAME:", 30s)) << game.screenText();
-    game.send("ANN\rBEN\rY\r");
-    ASSERT_TRUE(game.waitForText("Press 'P'", 60s)) << game.screenText();
+    ASSERT_NO_FATAL_FAILURE(reachBout(game));
     game.send("p");
     ASSERT_TRUE(game.waitForText("7.EXIT", 30s)) << game.screenText();
     game.send("1");

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace zk::e2e {
@@ -15,6 +16,15 @@ std::string tail(const PtySession& session) {
         out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
     }
     return out;
+}
+
+void reachBout(PtySession& session) {
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(session.waitForText("GAME MENU", 30s)) << session.screenText();
+    session.send("1");
+    ASSERT_TRUE(session.waitForText("ENTER PERSON 1 NAME:", 30s)) << session.screenText();
+    session.send("ANN\rBEN\rY\r");
+    ASSERT_TRUE(session.waitForText("Press 'P'", 60s)) << session.screenText();
 }
 
 void expectRestored(const PtySession& session) {

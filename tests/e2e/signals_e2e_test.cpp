@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "e2e/pty_session.h"
+#include "e2e/session_checks.h"
 #include "support/scratch_directory.h"
 
 namespace zk::e2e {
@@ -40,15 +41,6 @@ std::string placeName(Place place) {
             return "InADaJueBeam";
     }
     return "";
-}
-
-// Up to the first idle frame of a bout; the five seconds of the speed test are in here.
-void reachBout(PtySession& game) {
-    ASSERT_TRUE(game.waitForText("GAME MENU", 30s)) << game.screenText();
-    game.send("1");
-    ASSERT_TRUE(game.waitForText("ENTER PERSON 1 NAME:", 30s)) << game.screenText();
-    game.send("ANN\rBEN\rY\r");
-    ASSERT_TRUE(game.waitForText("Press 'P'", 60s)) << game.screenText();
 }
 
 // Plays the game up to the place and returns right after the last key that led there.

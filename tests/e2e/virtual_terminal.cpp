@@ -5,51 +5,15 @@
 #include <array>
 #include <climits>
 
+#include "console/pc_screen.h"
+#include "e2e/utf8.h"
+
 namespace zk::e2e {
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-constexpr std::array<Rgb, 16> pcPalette{{{0, 0, 0},
-                                         {0, 0, 170},
-                                         {0, 170, 0},
-                                         {0, 170, 170},
-                                         {170, 0, 0},
-                                         {170, 0, 170},
-                                         {170, 85, 0},
-                                         {170, 170, 170},
-                                         {85, 85, 85},
-                                         {85, 85, 255},
-                                         {85, 255, 85},
-                                         {85, 255, 255},
-                                         {255, 85, 85},
-                                         {255, 85, 255},
-                                         {255, 255, 85},
-                                         {255, 255, 255}}};
-
 // ANSI colour order (red-green-blue) to PC order (blue-green-red); the map is its own inverse.
 constexpr std::array<int, 8> ansiToPc{0, 4, 2, 6, 1, 5, 3, 7};
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 VTermScreenCell cellOf(VTermScreen* screen, int row, int column) {
     VTermScreenCell cell{};
@@ -147,7 +111,7 @@ int VirtualTerminal::pcColor(const void* colorPointer, bool background) const {
     int best = 0;
     int bestDistance = INT_MAX;
     for (int i = 0; i < 16; ++i) {
-        const Rgb p = pcPalette[static_cast<std::size_t>(i)];
+        const PcRgb& p = pcColorsRgb[static_cast<std::size_t>(i)];
         const int dr = p.r - color.rgb.red;
         const int dg = p.g - color.rgb.green;
         const int db = p.b - color.rgb.blue;

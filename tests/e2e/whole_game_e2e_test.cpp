@@ -14,6 +14,7 @@
 
 #include "e2e/pty_session.h"
 #include "e2e/session_checks.h"
+#include "support/saved_game_bytes.h"
 #include "support/scratch_directory.h"
 
 namespace zk::e2e {
@@ -22,49 +23,12 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int left = 20;  // the 40-column grid centred in 80 columns
-constexpr int recordLength = 128;
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// A saved game as the game writes it into a new file: each value at the start of its record.
-struct SavedValues {
-    std::string name1;
-    std::string name2;
-    int16_t hp1, hp2, ep1, ep2, column1, column2;
-};
-
-void putBytes(std::string& file, int record, const std::string& bytes) {
-    const std::size_t at = static_cast<std::size_t>((record - 1) * recordLength);
-    if (file.size() < at + bytes.size()) {
-        file.resize(at + bytes.size(), '\0');
-    }
-    file.replace(at, bytes.size(), bytes);
-}
-
-std::string text(const std::string& s) {
-    return std::string{static_cast<char>(s.size() & 0xff), static_cast<char>(s.size() >> 8)} + s;
-}
-
-std::string integer(int16_t value) {
-    const auto u = static_cast<uint16_t>(value);
-    return std::string{static_cast<char>(u & 0xff), static_cast<char>(u >> 8)};
-}
-
-std::string savedFile(const SavedValues& v) {
-    std::string file;
-    putBytes(file, 1, text("ZK2011FILE"));
-    putBytes(file, 2, text(v.name1));
-    putBytes(file, 3, text(v.name2));
-    int record = 4;
-    for (const int16_t value : {v.hp1, v.hp2, v.ep1, v.ep2, v.column1, v.column2}) {
-        putBytes(file, record++, integer(value));
-    }
-    return file;
 }
 
 bool headAt(const VirtualTerminal& vt, int column) {
@@ -111,7 +75,7 @@ TEST(WholeGameE2e, FromTheTitleThroughSaveLoadAndKnockOutToTheExit) {
     // the K.O. and the loaded names and numbers decide the result screen.
     {
         std::ofstream out(dir + "/PREP.ZKF", std::ios::binary);
-        out << savedFile({"KARA", "LEVI", 120, -7, 33, 80, 12, 20});
+        out << savedGameBytes({"KARA", "LEVI", 120, -7, 33, 80, 12, 20});
     }
     PtySession game(ZK_GAME_PATH, {25, 80, {}, dir});
     const VirtualTerminal& vt = game.screen();
@@ -257,7 +221,8 @@ Saving is ready!
 )");
     const std::string saved = readFile(dir + "/GAME1.ZKF");
     EXPECT_EQ(saved.size(), 1026u);
-    EXPECT_EQ(saved, savedFile({"ALICE", "BOB", 310, 250, static_cast<int16_t>(ep1), 100, 6, 29}));
+    EXPECT_EQ(saved,
+              savedGameBytes({"ALICE", "BOB", 310, 250, static_cast<int16_t>(ep1), 100, 6, 29}));
     ASSERT_TRUE(game.waitForText("Press 'P'", 30s)) << game.screenText();
 
     // The prepared file replaces names, HP, EP and columns; player 2's HP of -7 ends the bout

@@ -19,28 +19,13 @@ namespace zk {
 namespace {
 
 using test::FlushedFiles;
+using test::runInFreshGame;
+using test::ScreenRun;
 
 // One of each class the game tells apart (the others share a code with one of these), and
 // an interrupted call, which reads and writes retry.
 constexpr int errorClasses[] = {EINTR, ENOENT,      ENAMETOOLONG, EMFILE, ENOSPC,
                                 EFBIG, EWOULDBLOCK, ENOMEM,       EACCES, EIO};
-
-struct ScreenRun {
-    int code = 0;
-    std::string firstName;
-};
-
-ScreenRun runOn(FlushedFiles& files, test::Screen screen, const char* firstName) {
-    TestGame t;
-    setScreenMode(t.console, ScreenMode::GameMode);
-    t.game.match.fighters[0].name = firstName;
-    t.game.match.fighters[1].name = "DOG";
-    t.files = &files;
-    ScreenRun run;
-    run.code = test::runTyped(t, screen, "slot");
-    run.firstName = t.game.match.fighters[0].name;
-    return run;
-}
 
 enum class Scenario { Overwrite, NewName, Recovery };
 
@@ -49,10 +34,10 @@ enum class Scenario { Overwrite, NewName, Recovery };
 FlushedFiles diskFor(Scenario scenario) {
     FlushedFiles files;
     if (scenario != Scenario::NewName) {
-        runOn(files, runSaveScreen, "ANN");
+        runInFreshGame(runSaveScreen, "slot", &files, "ANN");
         if (scenario == Scenario::Recovery) {
             files.crashAtStep = SaveStep::Committed;
-            runOn(files, runSaveScreen, "CAT");
+            runInFreshGame(runSaveScreen, "slot", &files);
         }
         files.restart();
     }
@@ -61,8 +46,8 @@ FlushedFiles diskFor(Scenario scenario) {
 
 // The run under test: a save by CAT, or the load that recovers the cut-off one.
 ScreenRun runScenario(FlushedFiles& files, Scenario scenario) {
-    return scenario == Scenario::Recovery ? runOn(files, runLoadScreen, "XXX")
-                                          : runOn(files, runSaveScreen, "CAT");
+    return scenario == Scenario::Recovery ? runInFreshGame(runLoadScreen, "slot", &files, "XXX")
+                                          : runInFreshGame(runSaveScreen, "slot", &files);
 }
 
 std::set<int> codesFor(int error) {
@@ -104,7 +89,7 @@ TEST(SavedGameSweep, EveryCallCrashedOrFailedLeavesTheOldSaveOrTheNewOne) {
                 const ScreenRun faulted = runScenario(files, c.scenario);
                 const std::string faultedTrace = files.trace();
                 files.restart();
-                const ScreenRun next = runOn(files, runLoadScreen, "XXX");
+                const ScreenRun next = runInFreshGame(runLoadScreen, "slot", &files, "XXX");
 
                 EXPECT_EQ(next.code, 0);
                 EXPECT_EQ(files.names(), std::vector<std::string>{"SLOT.ZKF"});
@@ -135,18 +120,18 @@ TEST(SavedGameSweep, EveryCallCrashedOrFailedLeavesTheOldSaveOrTheNewOne) {
 // its journal nor the empty file it made, only the whole new save or the load's own file.
 TEST(SavedGameSweep, NewNameKilledAtEveryCallLeavesNothingOfItsOwn) {
     FlushedFiles clean;
-    ASSERT_EQ(runOn(clean, runSaveScreen, "CAT").code, 0);
+    ASSERT_EQ(runInFreshGame(runSaveScreen, "slot", &clean).code, 0);
     const std::string saved = clean.bytesOf("SLOT.ZKF").value_or("");
     for (long k = 1; k <= clean.calls(); ++k) {
         SCOPED_TRACE("killed at call " + std::to_string(k));
         FlushedFiles files;
         files.fault = {k, 0, true};
-        runOn(files, runSaveScreen, "CAT");
+        runInFreshGame(runSaveScreen, "slot", &files);
         const std::string killedTrace = files.trace();
         const std::optional<ino_t> made = files.numberOf("SLOT.ZKF");
         files.restart();
 
-        EXPECT_EQ(runOn(files, runLoadScreen, "XXX").code, 0);
+        EXPECT_EQ(runInFreshGame(runLoadScreen, "slot", &files, "XXX").code, 0);
         EXPECT_EQ(files.names(), std::vector<std::string>{"SLOT.ZKF"}) << killedTrace;
         if (files.bytesOf("SLOT.ZKF") != saved) {
             EXPECT_EQ(files.bytesOf("SLOT.ZKF"), "");

@@ -26,6 +26,7 @@ namespace {
 
 using test::directory;
 using test::file;
+using test::ScreenRun;
 using test::Tree;
 
 constexpr uid_t otherUser = 65534;
@@ -79,23 +80,6 @@ Snapshot snapshot() {
         names[name] = held;
     }
     return names;
-}
-
-struct ScreenRun {
-    int code = 0;
-    std::string firstName;
-};
-
-// Loads or saves the typed name in a fresh game whose fighters are CAT and DOG.
-ScreenRun runScreenOn(test::Screen screen, const char* typed) {
-    TestGame t;
-    setScreenMode(t.console, ScreenMode::GameMode);
-    t.game.match.fighters[0].name = "CAT";
-    t.game.match.fighters[1].name = "DOG";
-    ScreenRun run;
-    run.code = test::runTyped(t, screen, typed);
-    run.firstName = t.game.match.fighters[0].name;
-    return run;
 }
 
 // Runs the save in a child process killed at the step; whether it was killed there.
@@ -154,7 +138,7 @@ TEST_F(SavedGameTrust, AnotherUsersJournalIsNeverReplayed) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's files";
 
         ASSERT_EQ(::chdir("SHARED"), 0);
-        const ScreenRun load = runScreenOn(runLoadScreen, "slot");
+        const ScreenRun load = test::runInFreshGame(runLoadScreen, "slot");
         ASSERT_EQ(::chdir(".."), 0);
         EXPECT_EQ(load.code, 75);  // another user's link in a shared folder is not followed
         EXPECT_EQ(test::readWholeFile("PROFILE"), secret);
@@ -215,10 +199,10 @@ TEST_F(SavedGameTrust, JournalWhoseFileHasGoneIsDropped) {
         ASSERT_TRUE(test::currentTree().contains(".SLOT.ZKF.journal"));
         c.afterwards();
 
-        EXPECT_EQ(runScreenOn(runLoadScreen, "slot").code, 0);
+        EXPECT_EQ(test::runInFreshGame(runLoadScreen, "slot").code, 0);
         EXPECT_EQ(test::currentTree(), c.expected);
-        EXPECT_EQ(runScreenOn(runSaveScreen, "slot").code, 0);
-        EXPECT_EQ(runScreenOn(runLoadScreen, "slot").firstName, "CAT");
+        EXPECT_EQ(test::runInFreshGame(runSaveScreen, "slot").code, 0);
+        EXPECT_EQ(test::runInFreshGame(runLoadScreen, "slot").firstName, "CAT");
         EXPECT_EQ(test::currentTree().size(), 1u);
     }
 }
@@ -267,16 +251,16 @@ TEST_F(SavedGameTrust, JournalNotThePlayersIsLeftAlone) {
         ::unlink("NEW.ZKF.probe");
         const Snapshot before = snapshot();
 
-        const ScreenRun load = runScreenOn(runLoadScreen, "slot");
+        const ScreenRun load = test::runInFreshGame(runLoadScreen, "slot");
         EXPECT_EQ(load.code, 0);
         EXPECT_EQ(load.firstName, "ANN");
         EXPECT_EQ(snapshot(), before);
 
-        EXPECT_EQ(runScreenOn(runSaveScreen, "slot").code, 0);
-        EXPECT_EQ(runScreenOn(runSaveScreen, "new").code, 0);
+        EXPECT_EQ(test::runInFreshGame(runSaveScreen, "slot").code, 0);
+        EXPECT_EQ(test::runInFreshGame(runSaveScreen, "new").code, 0);
         Snapshot after = snapshot();
-        EXPECT_EQ(runScreenOn(runLoadScreen, "slot").firstName, "CAT");
-        EXPECT_EQ(runScreenOn(runLoadScreen, "new").firstName, "CAT");
+        EXPECT_EQ(test::runInFreshGame(runLoadScreen, "slot").firstName, "CAT");
+        EXPECT_EQ(test::runInFreshGame(runLoadScreen, "new").firstName, "CAT");
         after.erase("SLOT.ZKF");
         after.erase("NEW.ZKF");
         Snapshot untouched = before;

@@ -11,6 +11,7 @@ namespace zk::test {
 namespace {
 
 constexpr mode_t umaskBits = 022;
+constexpr off_t largestFile = off_t{1} << 20;
 
 mode_t typeBits(FileKind kind) {
     switch (kind) {
@@ -269,6 +270,7 @@ int FlushedFiles::openName(const std::string& path, int flags, mode_t mode) {
     if ((flags & O_TRUNC) != 0 && inode.kind == FileKind::Regular) {
         inode.bytes.clear();
     }
+    openedNames_.push_back(path);
     open_[nextFd_] = *number;
     return nextFd_++;
 }
@@ -286,6 +288,9 @@ ssize_t FlushedFiles::pread(int fd, void* buffer, std::size_t count, off_t offse
     if (inode == nullptr) {
         return failWith(EISDIR);
     }
+    if (offset < 0) {
+        return failWith(EINVAL);
+    }
     const auto at = static_cast<std::size_t>(offset);
     if (at >= inode->bytes.size()) {
         return 0;
@@ -302,6 +307,13 @@ ssize_t FlushedFiles::pwrite(int fd, const void* buffer, std::size_t count, off_
     MemoryInode* inode = fileOf(fd);
     if (inode == nullptr || inode->kind != FileKind::Regular) {
         return failWith(inode == nullptr ? EISDIR : EINVAL);
+    }
+    if (offset < 0) {
+        return failWith(EINVAL);
+    }
+    if (count > static_cast<std::size_t>(largestFile) ||
+        offset > largestFile - static_cast<off_t>(count)) {
+        return failWith(ENOSPC);
     }
     const auto at = static_cast<std::size_t>(offset);
     if (inode->bytes.size() < at + count) {
@@ -341,8 +353,11 @@ int FlushedFiles::ftruncate(int fd, off_t length) {
         return -1;
     }
     MemoryInode* inode = fileOf(fd);
-    if (inode == nullptr) {
+    if (inode == nullptr || length < 0) {
         return failWith(EINVAL);
+    }
+    if (length > largestFile) {
+        return failWith(EFBIG);
     }
     inode->bytes.resize(static_cast<std::size_t>(length), '\0');
     inode->changed = clock_;

@@ -5,7 +5,8 @@
 // names until the directory is. It can crash at any call (everything not flushed is lost,
 // and every later call fails), or fail one call with an error of the test's choice; and it
 // makes any kind of file with any owner, mode and link count, for tests and fuzz targets
-// alike (no GoogleTest here).
+// alike (no GoogleTest here). A file past 1 MiB is refused as a full disk would refuse it,
+// so that no fuzz input makes one huge.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -66,6 +67,8 @@ public:
     std::string trace() const { return trace_; }
     bool crashed() const { return crashed_; }
     std::size_t openCount() const { return open_.size(); }
+    // Every name opened, over every run, in order.
+    const std::vector<std::string>& openedNames() const { return openedNames_; }
 
     int open(const std::string& path, int flags, mode_t mode) override;
     // Its one folder is "." (AT_FDCWD, or a descriptor of it): names have no folders.
@@ -104,6 +107,7 @@ private:
     long calls_ = 0;
     long clock_ = 0;  // every call of every run: the change times
     std::string trace_;
+    std::vector<std::string> openedNames_;
     bool crashed_ = false;
 };
 

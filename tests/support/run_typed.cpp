@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/errors.h"
+#include "console/text_screen.h"
 
 namespace zk::test {
 
@@ -19,6 +20,19 @@ int runTyped(TestGame& t, Screen screen, std::string_view typed) {
         return error.errorCode;
     }
     return 0;
+}
+
+ScreenRun runInFreshGame(Screen screen, std::string_view typed, FileLayer* files,
+                         const char* firstName) {
+    TestGame t;
+    setScreenMode(t.console, ScreenMode::GameMode);
+    t.game.match.fighters[0].name = firstName;
+    t.game.match.fighters[1].name = "DOG";
+    t.files = files;
+    ScreenRun run;
+    run.code = runTyped(t, screen, typed);
+    run.firstName = t.game.match.fighters[0].name;
+    return run;
 }
 
 }  // namespace zk::test

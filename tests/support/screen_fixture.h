@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers the screen and hardening tests share: a game with the real screens and a saved-game
-// file written byte by byte.
+// Helpers the screen and hardening tests share: a game with the real screens, and the saved
+// games the tests write byte by byte.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@
 #include "fight/game.h"
 #include "screens/pause_menu.h"
 #include "support/recording_platform.h"
+#include "support/saved_game_bytes.h"
 
 namespace zk {
 
@@ -29,23 +30,6 @@ struct GameOn {
     SystemFileLayer files;
     Game game{console, PauseMenuWithFiles{files}};
 };
-
-// The values of a saved game, in the order of its records 2 to 9.
-struct SavedValues {
-    std::string name1;
-    std::string name2;
-    int16_t hp1 = 300;
-    int16_t hp2 = 300;
-    int16_t ep1 = 100;
-    int16_t ep2 = 100;
-    int16_t column1 = 5;
-    int16_t column2 = 30;
-};
-
-// Writes `fileName` in the current directory as nine 128-byte records: a text as its length
-// (two bytes, little-endian) and its characters, an integer as two little-endian bytes.
-void writeSavedGame(const std::string& fileName, const SavedValues& values,
-                    std::string_view identification = "ZK2011FILE");
 
 // The colour dump of a one-colour screen whose text dump (ASCII only) is `text`: every
 // character but a space becomes the colour digit, on the given background.

@@ -95,15 +95,7 @@ class PageTest(PagePlay, OnePage):
         shutil.copy(path, directory)
         game = TerminalGame(TERMINAL_GAME, directory)
         self.addCleanup(game.stop)
-        at = game.wait_text("GAME MENU", 0)
-        game.send("1")
-        at = game.wait_text("NAME:", at)
-        game.send("X\r")
-        at = game.wait_text("NAME:", at)
-        game.send("Y\r")
-        at = game.wait_text("(Y/N):", at)
-        game.send("Y\r")
-        at = game.wait_text("Press 'P'", at)
+        at = game.start_bout(("X", "Y"))
         # The terminal draws only what changed, so a text is looked for by what differs.
         for choice, name, done in (("4", "round", "Loading is ready!"),
                                    ("5", "again", "Saving is ready!")):
