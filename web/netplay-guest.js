@@ -11,16 +11,18 @@ const helloEveryMs = 500;  // until the host answers: the host's end of the chan
 
 export class GuestSession {
   // page: { drawFrame(frame) }; onRole(role): the host made this page "player" or
-  // "watcher"; onEnd(why): "left" (the host stopped or left), "lost" (nothing heard for a
+  // "watcher"; onBack(): the host says this player is back in the seat it kept; onEnd(why): "left" (the host stopped or left), "lost" (nothing heard for a
   // while, or the link went) or "gone" (this page left); onRefused(screen): a key was not
   // the guest's to press on the screen shown (screenKind's answer, or { kind: "watcher" }).
   constructor(channel, page, {
-    now = () => performance.now(), onRole = () => {}, onEnd = () => {}, onRefused = () => {},
+    now = () => performance.now(), onRole = () => {}, onBack = () => {}, onEnd = () => {},
+    onRefused = () => {},
   } = {}) {
     this.channel = channel;
     this.page = page;
     this.now = now;
     this.onRole = onRole;
+    this.onBack = onBack;
     this.onEnd = onEnd;
     this.onRefused = onRefused;
     this.reader = new FrameReader();
@@ -65,6 +67,8 @@ export class GuestSession {
     else if (word.startsWith("role:") && this.role === "pending") {
       this.role = word.slice(5);
       this.onRole(this.role);
+    } else if (word === "back" && this.role === "player") {
+      this.onBack();
     }
   }
 

@@ -13,8 +13,9 @@ export const lostAfterMs = 4000;  // a dead browser or a gone network is noticed
 export class HostSession {
   // feed: the FrameFeed of the host's frames; page: { currentFrame(), injectKey(entry) };
   // judge(entry): the ring entry for a key the guest sent, or null to drop it. onHello():
-  // the role this peer gets ("player" or "watcher"), asked when it first says hello;
-  // onLeft(why): the peer said bye ("bye") or went silent or its link went ("lost").
+  // the place this peer gets, asked when it first says hello: "player", "back" (player 2
+  // again, its seat kept for it since its link went) or "watcher"; onLeft(why): the peer
+  // said bye ("bye") or went silent or its link went ("lost").
   constructor(channel, feed, page, {
     now = () => performance.now(), judge = () => null, onHello = () => "watcher",
     onLeft = () => {},
@@ -93,8 +94,10 @@ export class HostSession {
   controlled(word) {
     if (word === "bye") this.end("bye");
     else if (word === "hello" && this.role === "pending") {
-      this.role = this.onHello() === "player" ? "player" : "watcher";
+      const place = this.onHello();
+      this.role = place === "player" || place === "back" ? "player" : "watcher";
       this.say(`role:${this.role}`);
+      if (place === "back") this.say("back");  // so its page can say the match waited
       this.pump();
     } else if (word === "again") {
       this.has = 0;

@@ -3,6 +3,7 @@
 // whose link went, and the end of it all.
 import { currentFrame, engineEnded, holdSeat, onFrame, onKey, sendKey } from "./hooks.js";
 import { HostSession, ownKeyAllowed } from "./netplay-host.js";
+import { personLabel, playerTwoName } from "./netplay-names.js";
 import {
   button, copyButton, delayNote, element, readSettings, say, turnHint, ui,
 } from "./netplay-panel.js";
@@ -27,6 +28,7 @@ export const hosting = {
   feed: new FrameFeed(),
   peers: new Map(), // id -> { id, session, role }
   seat: new PlayerSeat(),
+  playerName: null,  // player 2's name, once the host's game has shown it typed
   timer: null,
   times: {},
   link: "",
@@ -173,8 +175,8 @@ function onPeerGone(id) {
   if (peer) peer.session.end("lost");
 }
 
-// The role of a peer that says hello: player 2 if it is free (or kept for one whose link
-// went: the same code brings them back), else a watcher.
+// The place of a peer that says hello: player 2 if it is free, "back" if it was kept for one
+// whose link went (the same code brings them back), else a watcher.
 function seated(peer) {
   const back = hosting.seat.kept;
   peer.role = hosting.seat.take(peer.id);
@@ -187,7 +189,7 @@ function seated(peer) {
       `of this keyboard no longer move player 2 in a bout. ${delayNote}`);
   }
   showPeople();
-  return peer.role;
+  return back && peer.role === "player" ? "back" : peer.role;
 }
 
 function peerLeft(peer, why) {
@@ -222,9 +224,15 @@ function giveSeatBack() {
 
 function showPeople() {
   const rows = [...hosting.peers.values()].filter((peer) => peer.role !== "pending")
-    .map((peer) => element("li", { textContent: peer.role === "player"
-      ? `Player 2 (${peer.id.slice(0, 4)})` : `Watching (${peer.id.slice(0, 4)})` }));
+    .map((peer) => element("li", { textContent: personLabel(peer, hosting.playerName) }));
   ui.people.replaceChildren(...rows);
+}
+
+function readPlayerName(frame) {
+  const name = playerTwoName(frame);
+  if (name === null || name === hosting.playerName) return;
+  hosting.playerName = name;
+  showPeople();
 }
 
 // ---- the heartbeat and the end ----
@@ -333,6 +341,7 @@ async function connectTexts() {
 export function startHost() {
   onFrame((frame) => {
     if (!hosting.feed.push(frame)) return;
+    readPlayerName(frame);
     for (const peer of hosting.peers.values()) peer.session.frameCopied();
   });
   onKey((entry) => !hosting.seat.guestHolds || ownKeyAllowed(entry, currentFrame()));

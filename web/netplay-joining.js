@@ -31,6 +31,11 @@ const playerText = "Connected: you play player 2 with the digits (on the keypad 
   "the rest. The network's delay is part of your reaction time.";
 const watcherText = "Connected: you are watching the host's game; another person plays " +
   "player 2, and your keys go nowhere.";
+const backText = "You are back as player 2: the host's game kept your place for you. Play " +
+  "on with the digits, P to pause.";
+// Under the screen, where it is seen on every layout (the panel may be folded away): the
+// pause menu's 1 goes on for the guest as for the host.
+const pausedNote = "The bout is paused: press 1 to go on (the host can too).";
 
 function guestParts() {
   ui.reply = element("input", { id: "far-reply", readOnly: true });
@@ -60,8 +65,17 @@ function whoseText(screen) {
 
 function drawFrame(frame) {
   showFrame(frame);
-  const text = whoseText(screenKind(frame));
+  const screen = screenKind(frame);
+  const text = whoseText(screen);
   if (ui.whose.textContent !== text) ui.whose.textContent = text;
+  notePause(screen);
+}
+
+function notePause(screen) {
+  const paused = Boolean(joining.session) && joining.session.role === "player" &&
+    screen.menu === "pause";
+  if (paused !== ui.pauseNoted) stageNote(paused ? pausedNote : "");
+  ui.pauseNoted = paused;
 }
 
 function refusedNote(screen) {
@@ -78,6 +92,9 @@ function refusedNote(screen) {
 function newSession(channel) {
   const session = new GuestSession(channel, { drawFrame }, {
     onRole: (role) => gotRole(session, role),
+    onBack: () => {
+      if (session === joining.session) say(backText);
+    },
     onEnd: (why) => sessionEnded(session, why),
     onRefused: refusedNote,
   });
@@ -105,6 +122,7 @@ function sessionEnded(session, why) {
   if (session !== joining.session) return;
   joining.session = null;
   ui.whose.textContent = "";
+  notePause({});
   if (why === "lost" && joining.room) {
     say("The link to the host is gone; waiting for it to come back\u2026");
     joining.awayTimer = setTimeout(() => finished("The host did not come back."), backWithinMs);

@@ -215,7 +215,7 @@ export class FrameReader {
   }
 }
 
-const hostTexts = new Set(["bye", "ping", "role:player", "role:watcher"]);
+const hostTexts = new Set(["bye", "ping", "role:player", "role:watcher", "back"]);
 const guestTexts = new Set(["bye", "ping", "hello", "again"]);
 
 // What a message from the host says: { frameBytes } for the FrameReader, { control }, or

@@ -114,6 +114,11 @@ function buildField() {
   Object.assign(field, { autocomplete: "off", spellcheck: false, enterKeyHint: "done" });
   field.setAttribute("autocapitalize", "characters");
   field.addEventListener("input", typed);
+  // What the field types goes to the game, so the page's note that a field keeps the keys
+  // gives way to a word of help (page.css).
+  for (const type of ["focus", "blur"]) {
+    field.addEventListener(type, () => pageMode("touch-typing", type === "focus"));
+  }
   form.addEventListener("submit", (event) => {
     event.preventDefault();
     pressKey(enter);
@@ -124,11 +129,18 @@ function buildField() {
   return form;
 }
 
+// Each line's placeholder, and the help shown over the field while the device keyboard is up.
+const lineWords = {
+  fileName: ["Tap to type the file name", "Type the file name on the keyboard, then Enter."],
+  start: ["Tap to type, or Y / N", "Tap Y or N (or type it), then Enter."],
+  name: ["Tap to type the name", "Type the name on the keyboard, then Enter."],
+};
+
 // The field stays where it is from one line to the next, so the device keyboard stays up.
 function lineKeys(prompt) {
-  ui.field.placeholder = prompt === "fileName" ? "Tap to type the file name"
-    : prompt === "start" ? "Tap to type, or Y / N" : "Tap here to type the name";
-  const keys = [ui.field.form];
+  const [placeholder, help] = lineWords[prompt] || lineWords.name;
+  ui.field.placeholder = placeholder;
+  const keys = [ui.field.form, element("p", "touch-help", help)];
   if (prompt === "start") keys.push(touchKey("Y", character("Y")), touchKey("N", character("N")));
   keys.push(touchKey("\u232b", backspace), touchKey("Enter", enter));
   return keys;

@@ -22,6 +22,7 @@ const { FrameFeed, FrameReader, decodeFrame, deflate, encodeFrame, frameMessage,
   maxFrameBytes, readGuestMessage, readHostMessage } = await fromSite("netplay-wire.js");
 
 const seat = await fromSite("netplay-seat.js");
+const { personLabel, playerTwoName } = await fromSite("netplay-names.js");
 
 const bout = frameOf(["              KILLS  1", "-".repeat(40), "", "  HP: 300          HP: 300", "",
   "  EP: 100          EP: 100"]);
@@ -48,6 +49,25 @@ test("the screen is read from the frame", () => {
     [null, { kind: "menu", menu: "other" }],
   ];
   for (const [frame, want] of cases) assert.deepEqual(screenKind(frame), want);
+});
+
+test("the host's list names player 2 by the name its own game shows, cut short", () => {
+  // Row 6 holds the prompt and the first 17 letters, the screen wrapping the rest onto row 7.
+  const entry = (name2) => frameOf(["", "        ZARN KEVOT 2011 Competition",
+    "", " ENTER PERSON 1 NAME:  ANN", "", ` ENTER PERSON 2 NAME:  ${name2.slice(0, 17)}`,
+    name2.slice(17), "", " ARE YOU SURE START?(Y/N): "], [9, 28]);
+  const cases = [
+    [entry("BOB"), "BOB"],
+    [entry("ABCDEFGHIJKLMNOPQRSTU"), "ABCDEFGHIJKLMNOP\u2026"],  // wrapped, and cut short
+    [entry("\x81BER"), "\u00fcBER"],  // code page 437, not Latin-1
+    [entry(""), null],  // an empty name is no name to show
+    [name2, null],  // not yet at the start question: a name in the making
+    [bout, null], [menu, null], [null, null],
+  ];
+  for (const [frame, want] of cases) assert.equal(playerTwoName(frame), want);
+  assert.equal(personLabel({ id: "abcdef", role: "player" }, "BOB"), "Player 2: BOB");
+  assert.equal(personLabel({ id: "abcdef", role: "player" }, null), "Player 2 (abcd)");
+  assert.equal(personLabel({ id: "abcdef", role: "watcher" }, "BOB"), "Watching (abcd)");
 });
 
 test("the guest sends only player 2's keys for the screen the host shows", () => {
@@ -316,6 +336,25 @@ test("player 2 waits a minute for a guest whose link went, and the next to come 
   seats.toKeyboard();
   assert.equal(seats.take("d"), "watcher", "the host gave player 2 to its keyboard");
   assert.equal(seats.guestHolds, false);
+});
+
+test("a player back in the seat kept for it is told so, and only such a player", async () => {
+  const places = [["back", ["role:player", "back"]], ["player", ["role:player"]],
+    ["watcher", ["role:watcher"]]];
+  for (const [place, words] of places) {
+    const { channel, host } = hostWith({ role: place });
+    assert.deepEqual(channel.words(), words, place);
+    assert.equal(host.role, place === "watcher" ? "watcher" : "player");
+  }
+  // The guest's page hears it once it plays player 2; a watcher's does not.
+  for (const [role, heard] of [["player", 1], ["watcher", 0]]) {
+    const channel = new FakeChannel();
+    let backs = 0;
+    const guest = new GuestSession(channel, { drawFrame: () => {} }, { onBack: () => ++backs });
+    for (const word of ["back", `role:${role}`, "back"]) channel.deliver(word);
+    await guest.reading;
+    assert.equal(backs, heard, role);
+  }
 });
 
 test("the two texts carry a description, and a wrong paste says what it is", async () => {

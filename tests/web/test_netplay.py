@@ -63,6 +63,10 @@ class Player(PagePlay):
     def status(self):
         return self.state("document.getElementById('far-status').textContent")
 
+    def note(self):
+        """The line under the screen."""
+        return self.state("document.getElementById('status').textContent")
+
     def click(self, element_id):
         self.browser.driver.find_element("id", element_id).click()
 
@@ -139,6 +143,8 @@ class NetplayTest(LabTest):
         guest.browser.type_line("BOB")
         guest.browser.wait_text("(Y/N):")
         self.assertIn(" ENTER PERSON 2 NAME:  BOB", host.rows())
+        # The host's list names the guest by the name typed for player 2.
+        host.browser.wait_for(lambda: host.people() == ["Player 2: BOB"], "the guest's name")
         guest.browser.type_line("Y")  # the start question is the host's
         host.browser.type_line("Y")
         for page in (host, guest):
@@ -267,6 +273,11 @@ class NetplayTest(LabTest):
         host.wait_status("is back")
         again.browser.wait_text("1.CONTINUE")
         self.guest = again
+        # Its page says it is back, and under the screen that the bout waits for a 1.
+        again.wait_status("back as player 2")
+        again.browser.wait_for(lambda: "paused: press 1 to go on" in again.note(),
+                               "the note that the bout is paused")
+        self.assertEqual(host.people(), ["Player 2: BEN"])
         # The rest of the pause menu is the host's: its page says so, and the choices a
         # changed page sends all the same (new game, exit, load, save, help) change nothing.
         again.browser.wait_for(lambda: "1 goes on" in again.whose(), "whose choice it is")
@@ -281,6 +292,7 @@ class NetplayTest(LabTest):
         host.browser.wait_for(host.heads, "both fighters standing")
         self.step(again, Keys.NUMPAD4, 1, -1)
         self.assertEqual(host.heads(), [5, 28])
+        self.assertNotIn("paused", again.note())
 
     def step_pause_stays(self):
         """The host's own 1 would continue: a guest's key sent before it is read first, so

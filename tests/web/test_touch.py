@@ -13,14 +13,18 @@ HOOKS = "import('./hooks.js').then((hooks) => { window.zkHooks = hooks; })"
 
 # Where the page's parts are, in CSS pixels: [left, top, right, bottom], null when not shown.
 BOXES = """(() => {
-    const box = (id) => {
-        const e = document.getElementById(id);
-        if (!e || !e.getClientRects().length) return null;
+    const shown = (e) => e && e.getClientRects().length > 0;
+    const rect = (e) => {
+        if (!shown(e)) return null;
         const r = e.getBoundingClientRect();
         return [r.left, r.top, r.right, r.bottom];
     };
+    const box = (id) => rect(document.getElementById(id));
+    const lowest = (side) => rect(document.querySelector(`#pad-${side} [data-move='DA JUE']`));
     return { canvas: box('canvas'), bar: box('touch-bar'), pad1: box('pad-1'),
-             pad2: box('pad-2'), scroll: [scrollX, scrollY], zoom: visualViewport.scale,
+             pad2: box('pad-2'), low1: lowest(1), low2: lowest(2),
+             keys: [...document.querySelectorAll('#touch-bar > *')].filter(shown).map(rect),
+             scroll: [scrollX, scrollY], zoom: visualViewport.scale,
              page: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
              view: [innerWidth, innerHeight] };
 })()"""
@@ -73,6 +77,13 @@ class TouchTest(PagePlay, OneBrowser):
         self.touch("#touch-line")
         b.wait_for(lambda: self.page_state("document.activeElement.id") == "touch-line",
                    "the field to take the device keyboard")
+        # A word of help over the field; not the note that a field keeps the keys, since
+        # what this one types goes to the game.
+        notes = self.page_state("[...document.querySelectorAll('#focus-note, .touch-help')]"
+                                ".filter((e) => e.getClientRects().length)"
+                                ".map((e) => e.textContent)")
+        self.assertEqual(len(notes), 1, notes)
+        self.assertRegex(notes[0], r"^Type the name on the keyboard")
         if text:
             b.driver.execute_cdp_cmd("Input.insertText", {"text": text})
         for kind in ("rawKeyDown", "char", "keyUp"):
@@ -80,10 +91,11 @@ class TouchTest(PagePlay, OneBrowser):
                 "type": kind, "key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13,
                 **({"text": "\r"} if kind == "char" else {})})
 
-    def start_bout_by_taps(self, name1, name2):
+    def start_bout_by_taps(self, name1, name2, at_line=lambda: None):
         b = self.browser
         self.tap_bar("1")
         b.wait_text("ENTER PERSON 1 NAME:")
+        at_line()
         self.device_types(name1)
         b.wait_text("ENTER PERSON 2 NAME:")
         # From one line to the next the field keeps the focus: the device keyboard stays up.
@@ -97,6 +109,35 @@ class TouchTest(PagePlay, OneBrowser):
         b.wait_for(self.heads, "both fighters standing")
         b.wait_for(lambda: self.page_state("document.activeElement === document.body"),
                    "the device keyboard to go with the last line")
+
+    def fingers(self, *moves, pause=0.02):
+        """Touch events in turn, each a list of points [x, y] (one a finger; [] lifts all)."""
+        lifted = True
+        for points in moves:
+            kind = "touchEnd" if not points else "touchStart" if lifted else "touchMove"
+            lifted = not points
+            self.browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": kind,
+                "touchPoints": [{"x": x, "y": y, "id": i + 1} for i, (x, y) in enumerate(points)]})
+            time.sleep(pause)
+
+    def assert_keys_between_pads(self, boxes):
+        """The screen's keys between the pads, level with their lowest keys, and the outer
+        keys a short reach inwards from each pad."""
+        keys = boxes["keys"]
+        self.assertTrue(keys, boxes)
+        for side, low in ((1, boxes["low1"]), (2, boxes["low2"])):
+            if low is None:
+                continue
+            for key in keys:
+                self.assertLess(low[1], (key[1] + key[3]) / 2, (side, key, low))
+                self.assertLess((key[1] + key[3]) / 2, low[3], (side, key, low))
+        if boxes["pad1"]:
+            self.assertLessEqual(boxes["pad1"][2], min(k[0] for k in keys))
+            self.assertLess(min(k[0] for k in keys) - boxes["pad1"][2], 24, boxes)
+        if boxes["pad2"]:
+            self.assertLessEqual(max(k[2] for k in keys), boxes["pad2"][0])
+            self.assertLess(boxes["pad2"][0] - max(k[2] for k in keys), 24, boxes)
 
     def assert_still(self, boxes):
         self.assertEqual(boxes["scroll"], [0, 0])
@@ -145,6 +186,7 @@ class TouchTest(PagePlay, OneBrowser):
         self.assertIsNone(boxes["pad2"])
         self.assertLessEqual(boxes["pad1"][2], boxes["canvas"][0])
         self.assertLessEqual(boxes["canvas"][3], boxes["bar"][1])
+        self.assert_keys_between_pads(boxes)
         self.start_bout_by_taps("ANN", "CPU")
         # A tap is a key of this page's people: the add-ons' key listeners see it (a network
         # guest's page forwards it so), with no keyboard event.
@@ -168,7 +210,10 @@ class TouchTest(PagePlay, OneBrowser):
         boxes = self.page_state(BOXES)
         self.assertLessEqual(boxes["pad1"][2], boxes["canvas"][0])
         self.assertLessEqual(boxes["canvas"][2], boxes["pad2"][0])
-        self.start_bout_by_taps("ANN", "BO")
+        # The menu's keys in either player's reach, at the menu and at a typed line.
+        self.assert_keys_between_pads(boxes)
+        self.start_bout_by_taps("ANN", "BO", at_line=lambda: self.assert_keys_between_pads(
+            self.page_state(BOXES)))
         for _ in range(3):
             before = self.heads()
             self.touch(self.pad_key(1, "right"), self.pad_key(2, "left"))
@@ -179,6 +224,23 @@ class TouchTest(PagePlay, OneBrowser):
         self.touch(self.pad_key(1, "right"), hold=1.0)
         b.wait_for(lambda: (self.heads() or [0])[0] >= before + 3, "the held key to repeat")
         self.assert_still(self.page_state(BOXES))
+
+    def test_a_pinch_zooms_the_screen_but_a_double_tap_or_a_drag_moves_nothing(self):
+        b = self.browser
+        self.open_touch(390, 844)
+        self.addCleanup(b.driver.execute_cdp_cmd, "Emulation.resetPageScaleFactor", {})
+        boxes = self.page_state(BOXES)
+        canvas = boxes["canvas"]
+        x, y = (canvas[0] + canvas[2]) / 2, (canvas[1] + canvas[3]) / 2
+        above = [x, canvas[1] / 2]  # the stage's own room over the screen
+        for _ in range(2):
+            self.fingers([above], [], pause=0.05)
+        self.fingers([[x, y]], *[[[x, y - 20 * i]] for i in range(1, 8)], [])  # a drag up
+        time.sleep(0.5)
+        self.assert_still(self.page_state(BOXES))
+        # Two fingers spread on the screen zoom in, for reading.
+        self.fingers(*[[[x - 15 - 8 * i, y], [x + 15 + 8 * i, y]] for i in range(11)], [])
+        b.wait_for(lambda: self.page_state("visualViewport.scale") > 1.5, "the pinch to zoom")
 
 
 if __name__ == "__main__":
