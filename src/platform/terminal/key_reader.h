@@ -1,10 +1,9 @@
 #pragma once
 
 // The reader thread: reads the terminal's bytes, decodes them and fills the key queue, and
-// wakes the game's thread when something happened. With it, the one thing it answers for on
-// the game's side: switching the kitty keyboard protocol on where the terminal answers its
-// query, so that modifier keys alone end waits, releases are ignored and keypad digits follow
-// Num Lock.
+// wakes the game's thread when something happened. Beside it, the kitty keyboard protocol,
+// whose answer the reader brings: switched on only where the terminal answers its query, so
+// that modifier keys alone end waits, releases are ignored and keypad digits follow Num Lock.
 
 #include <array>
 #include <atomic>

@@ -12,6 +12,7 @@
 
 namespace zk {
 
+// The colours the terminal offers: none, the 16 ANSI ones, the 256 of the palette, or any.
 enum class ColorDepth : uint8_t { None, Ansi16, Palette256, TrueColor };
 
 // The colours and attributes the terminal draws in now; -1 unknown.
