@@ -64,14 +64,6 @@ std::size_t moveBytes(int fromRow, int fromColumn, int row, int column,
     return std::min(best, vertical + horizontal);
 }
 
-bool plainBlank(const CellLook& look) {
-    return look.ch == ' ' && !look.underline && !look.reverse;
-}
-
-int attributesOf(const CellLook& look) {
-    return (look.underline ? 1 : 0) | (look.reverse ? 2 : 0);
-}
-
 // Where the cursor is after a stretch, and the pen the last written cell left.
 struct Place {
     int row = 0;  // 0: unknown

@@ -11,7 +11,7 @@
 #include "console/text_screen.h"
 #include "fight/bout_screen.h"
 #include "fight/key_commands.h"
-#include "fight/move_tables.h"
+#include "fight/move_model.h"
 #include "fight/moves.h"
 #include "fight/pace.h"
 #include "fight/speed.h"

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "fight/game.h"
-#include "fight/move_tables.h"
+#include "fight/move_model.h"
 
 namespace zk {
 

@@ -8,7 +8,7 @@
 #include "fight/game.h"
 #include "fight/jump.h"
 #include "fight/match.h"
-#include "fight/move_tables.h"
+#include "fight/move_model.h"
 #include "fight/player1_moves.h"
 #include "fight/player2_moves.h"
 

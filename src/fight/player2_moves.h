@@ -3,7 +3,7 @@
 // Player 2's figures: the frames of QUAN, JIAN and DAO and the DA JUE, which the move
 // routines (fight/moves.h) draw relative to the fighter's column.
 
-#include "fight/move_tables.h"
+#include "fight/move_model.h"
 
 namespace zk {
 

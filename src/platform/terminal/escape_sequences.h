@@ -1,14 +1,19 @@
 #pragma once
 
-// Every escape sequence the platform writes to the terminal, in the order of the terminal
-// notes: the keyboard protocol, then output. What the terminal sends back is read by the key
-// decoder (escape_keys) and not written here.
+// Every escape sequence the platform writes to the terminal: the fixed ones as a table, in the
+// order of the terminal notes (the keyboard protocol, then output), and the routines that
+// build the ones with parameters (counts, cursor moves, the pen's colours and attributes).
+// What the terminal sends back is read by the key decoder and not written here.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "console/cell_look.h"
+#include "platform/terminal/shown_screen.h"
 
 namespace zk {
 
@@ -74,5 +79,22 @@ std::string sgr(std::string_view parameters);
 
 // The bytes of one frame inside a synchronized update; nothing for nothing.
 std::string synchronized(std::string_view body);
+
+// Appends the SGR parameter that selects PC colour pc (one of the PC's 16 text colours) as
+// foreground or background, in the colour depth the terminal offers.
+void appendColor(std::string& out, int pc, bool background, ColorDepth depth);
+
+// SGR that switches the pen to what the cell needs (empty when it already draws it), and the
+// pen updated to match; a plain blank needs no foreground.
+std::string penChange(Pen& pen, const CellLook& want, ColorDepth depth);
+
+// Cursor moves: the cheapest of the forms that are safe across the cells on the way.
+// Whether terminal columns [first, end) of the 1-based row hold, now and when drawn, only
+// glyphs known to be one column wide, so that a relative move across them lands where counted.
+using Crossable = std::function<bool(int row, int first, int end)>;
+
+// The cheapest bytes from a cursor position to another: an absolute move, or relative moves
+// across cells that crossable allows. From an unknown position, CUP.
+std::string moveBetween(const Cursor& from, int row, int column, const Crossable& crossable);
 
 }  // namespace zk

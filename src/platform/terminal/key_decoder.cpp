@@ -3,14 +3,158 @@
 #include <array>
 
 #include "console/key_codes.h"
-#include "platform/terminal/escape_keys.h"
-#include "platform/terminal/key_forms.h"
+#include "platform/terminal/pc_keys.h"
 
 namespace zk {
 
 namespace {
 
-using namespace keyforms;
+using namespace pckeys;
+
+CsiParams parseParams(std::string_view p) {
+    CsiParams out;
+    if (!p.empty() && (p[0] == '?' || p[0] == '>' || p[0] == '<' || p[0] == '=')) {
+        out.prefix = p[0];
+        p.remove_prefix(1);
+    }
+    out.fields.emplace_back();
+    out.fields.back().push_back(-1);
+    for (const char ch : p) {
+        if (ch == ';') {
+            out.fields.emplace_back();
+            out.fields.back().push_back(-1);
+        } else if (ch == ':') {
+            out.fields.back().push_back(-1);
+        } else if (ch >= '0' && ch <= '9') {
+            int& v = out.fields.back().back();
+            v = v < 0 ? ch - '0' : (v > 1'000'000 ? v : v * 10 + (ch - '0'));
+        } else {
+            out.wellFormed = false;  // a marker inside, or an intermediate byte: no key
+        }
+    }
+    return out;
+}
+
+// The terminal's answers to the startup queries: ESC [ ? flags u and ESC [ ? ... c.
+void queryAnswer(const CsiParams& p, char final, std::vector<InputEvent>& out) {
+    if (final == 'u') {
+        out.push_back({InputEvent::Kind::KittyFlags, Key{}, p.get(0, 0, 0)});
+    } else if (final == 'c') {
+        out.push_back({InputEvent::Kind::DeviceAttributes, Key{}, 0});
+    }
+}
+
+// ESC [ parameters final: a key, or the terminal's answer or focus event.
+void csiEvent(std::string_view params, char final, std::vector<InputEvent>& out) {
+    const CsiParams p = parseParams(params);
+    if (!p.wellFormed) {
+        return;
+    }
+    if (p.prefix == '?') {
+        queryAnswer(p, final, out);
+        return;
+    }
+    if (p.prefix != 0) {
+        return;
+    }
+    if (final == 'I' && params.empty()) {  // focus in; focus out (CSI O) asks for nothing
+        out.push_back({InputEvent::Kind::FocusIn, Key{}, 0});
+        return;
+    }
+    csiKey(p, final, out);
+}
+
+// Bytes of a control sequence: parameters and intermediates, then one final byte.
+bool isFinalByte(uint8_t x) {
+    return x >= 0x40 && x <= 0x7E;
+}
+bool isParameterOrIntermediate(uint8_t x) {
+    return x >= 0x20 && x <= 0x3F;
+}
+// A started sequence longer than this is no sequence: its ESC is taken as the key.
+constexpr std::size_t longestSequence = 64;
+
+// An ESC whose sequence never came: the Esc key once the timeout passed, else wait for more.
+std::size_t escapeIfComplete(bool complete, std::vector<InputEvent>& out) {
+    if (!complete) {
+        return 0;
+    }
+    out.push_back(keyEvent(code::esc));
+    return 1;
+}
+
+// The Linux console's F1..F5: ESC [ [ A..E.
+std::size_t linuxFunctionKey(std::string_view s, bool complete, std::vector<InputEvent>& out) {
+    if (s.size() == 3) {
+        return escapeIfComplete(complete, out);
+    }
+    if (s[3] >= 'A' && s[3] <= 'E') {
+        out.push_back(namedKey(Named::F1, 0, s[3] - 'A'));
+    }
+    return 4;
+}
+
+// ESC [ parameters final.
+std::size_t csiSequence(std::string_view s, bool complete, std::vector<InputEvent>& out) {
+    if (s.size() >= 3 && s[2] == '[') {
+        return linuxFunctionKey(s, complete, out);
+    }
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        const auto x = static_cast<uint8_t>(s[i]);
+        if (isFinalByte(x)) {
+            csiEvent(s.substr(2, i - 2), static_cast<char>(x), out);
+            return i + 1;
+        }
+        if (!isParameterOrIntermediate(x)) {  // not a sequence after all: drop its start
+            return i;
+        }
+    }
+    return escapeIfComplete(complete || s.size() > longestSequence, out);
+}
+
+// ESC O, an optional modifier digit, final.
+std::size_t ss3Sequence(std::string_view s, bool complete, std::vector<InputEvent>& out) {
+    std::size_t i = 2;
+    int mods = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        mods = (s[i] - '0') - 1;
+        ++i;
+    }
+    if (i > 3) {  // one modifier digit at most: this was Alt+O and typed digits
+        out.push_back(altKey('O'));
+        return 2;
+    }
+    if (i == s.size()) {
+        return escapeIfComplete(complete, out);
+    }
+    ss3Key(mods < 0 ? 0 : mods, s[i], out);
+    return i + 1;
+}
+
+// Decodes the key at the front of s, which starts with ESC.
+std::size_t escapeKey(std::string_view s, bool complete, std::vector<InputEvent>& out) {
+    if (s.size() == 1) {
+        return escapeIfComplete(complete, out);
+    }
+    const char c = s[1];
+    if (complete && s.size() == 2 && (c == '[' || c == 'O')) {  // Alt+[ or Alt+O after all
+        out.push_back(altKey(static_cast<char32_t>(c)));
+        return 2;
+    }
+    if (c == '[') {
+        return csiSequence(s, complete, out);
+    }
+    if (c == 'O') {
+        return ss3Sequence(s, complete, out);
+    }
+    const auto x = static_cast<uint8_t>(c);
+    if (x >= 0x20 && x < 0x7F) {  // Alt held: ESC before the key
+        out.push_back(altKey(static_cast<char32_t>(x)));
+        return 2;
+    }
+    out.push_back(keyEvent(code::esc));
+    return 1;
+}
 
 InputEvent asciiKey(uint8_t b) {
     if (b == 127) {
@@ -74,7 +218,7 @@ std::size_t decodeOne(const KeyDecoder& decoder, std::string_view s, bool comple
                       std::vector<InputEvent>& out) {
     const auto b = static_cast<uint8_t>(s[0]);
     if (b == code::esc) {
-        return decodeEscape(s, complete, out);
+        return escapeKey(s, complete, out);
     }
     if (b < 0x80) {
         out.push_back(asciiKey(b));

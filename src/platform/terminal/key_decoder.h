@@ -1,14 +1,16 @@
 #pragma once
 
-// The key decoder: bytes from the terminal, and the time they came, to keys. No I/O; the
-// reader thread feeds it and the tests drive it as a table.
+// The key decoder: bytes from the terminal, and the time they came, to key events. It frames
+// what the bytes hold (UTF-8 characters, ESC sequences, the answers to the startup queries)
+// and leaves what a key sequence means to pc_keys. No I/O; the reader thread feeds it and
+// the tests drive it as a table.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/input_event.h"
+#include "platform/terminal/pc_keys.h"
 
 namespace zk {
 

@@ -9,12 +9,15 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/scroll_view.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace zk {
 
 namespace {
+
+constexpr auto queryTimeout = std::chrono::milliseconds(200);
 
 uint64_t nowMs() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -174,6 +177,29 @@ void KeyReader::run() {
     if (turn != Turn::Stopped) {
         closed_.store(true, std::memory_order_release);
         wakeWaiters();
+    }
+}
+
+void negotiateKeyboardProtocol(PreparedTerminal& terminal, KeyReader& reader) {
+    writeAll(terminal, keyboardProtocolQuery);
+    reader.waitUntil(
+        [&] {
+            return reader.kittyFlags() >= 0 || reader.deviceAttributesSeen() ||
+                   reader.inputClosed();
+        },
+        std::chrono::steady_clock::now() + queryTimeout);
+    pushKeyboardProtocolIfAnswered(terminal, reader);
+}
+
+bool keyboardProtocolAnswered(const PreparedTerminal& terminal, const KeyReader& reader) {
+    return reader.kittyFlags() >= 0 && !terminal.kittyPushed.load() &&
+           terminal.state.load() == Taken;
+}
+
+void pushKeyboardProtocolIfAnswered(PreparedTerminal& terminal, const KeyReader& reader) {
+    if (keyboardProtocolAnswered(terminal, reader)) {
+        terminal.kittyPushed.store(true);
+        writeAll(terminal, keyboardProtocolPush);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // The reader thread: reads the terminal's bytes, decodes them and fills the key queue, and
-// wakes the game's thread when something happened.
+// wakes the game's thread when something happened. Beside it, the kitty keyboard protocol,
+// whose answer the reader brings: switched on only where the terminal answers its query, so
+// that modifier keys alone end waits, releases are ignored and keypad digits follow Num Lock.
 
 #include <array>
 #include <atomic>
@@ -14,6 +16,7 @@
 
 #include "console/key_queue.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/tty_modes.h"
 
 namespace zk {
 
@@ -81,5 +84,16 @@ private:
     std::condition_variable woken_;
     std::thread thread_;
 };
+
+// Asks the terminal, right after taking it, and pushes the protocol's flags when it answers.
+// Never blocks for long: the device attributes request after the query ends the wait on
+// every other terminal.
+void negotiateKeyboardProtocol(PreparedTerminal& terminal, KeyReader& reader);
+
+// An answer that comes after the wait gave up (a slow link, a loaded machine) still counts:
+// the platform looks for one before every wait and present, on the game's thread, and pushes
+// the flags then.
+bool keyboardProtocolAnswered(const PreparedTerminal& terminal, const KeyReader& reader);
+void pushKeyboardProtocolIfAnswered(PreparedTerminal& terminal, const KeyReader& reader);
 
 }  // namespace zk

@@ -4,10 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/glyphs.h"
-#include "platform/terminal/terminal_pen.h"
 
 namespace zk {
 

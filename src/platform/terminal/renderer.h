@@ -7,9 +7,8 @@
 #include <string>
 
 #include "console/platform.h"
-#include "platform/terminal/grid_placement.h"
+#include "platform/terminal/escape_sequences.h"
 #include "platform/terminal/shown_screen.h"
-#include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/too_small_notice.h"
 
 namespace zk {

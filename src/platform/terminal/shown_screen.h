@@ -1,6 +1,7 @@
 #pragma once
 
-// What the renderer knows of the terminal: what it can do and what it shows now.
+// What the renderer knows of the terminal: what it can do, what it shows now and where the
+// grid sits in it.
 
 #include <cstdint>
 #include <string>
@@ -8,9 +9,11 @@
 
 #include "console/cell_look.h"
 #include "console/platform.h"
-#include "platform/terminal/terminal_colors.h"
 
 namespace zk {
+
+// The colours the terminal offers: none, the 16 ANSI ones, the 256 of the palette, or any.
+enum class ColorDepth : uint8_t { None, Ansi16, Palette256, TrueColor };
 
 // The colours and attributes the terminal draws in now; -1 unknown.
 struct Pen {
@@ -18,6 +21,12 @@ struct Pen {
     int bg = -1;
     int attributes = -1;  // bit 0 underline, bit 1 reverse video
 };
+
+// The cell's attributes as the pen keeps them.
+int attributesOf(const CellLook& look);
+
+// A blank with no attribute that shows: its foreground colour is never seen.
+bool plainBlank(const CellLook& look);
 
 // Where the terminal's cursor is, as far as the bytes written tell: 1-based, row 0 unknown.
 struct Cursor {
@@ -54,5 +63,13 @@ void recordSize(ShownScreen& shown, const DisplayImage& image, int columns, int 
 // What a just-cleared terminal shows: cellCount cells that no cell of the grid looks like (in
 // colour, the terminal's own colours), the pen and the cursor unknown, no notice.
 void forgetCells(ShownScreen& shown, std::size_t cellCount, bool colour);
+
+// Where the grid's top-left cell lands (0-based terminal row and column): centred, or at the
+// edge when the terminal is narrower or shorter than the grid.
+struct GridOrigin {
+    int row = 0;
+    int column = 0;
+};
+GridOrigin gridOrigin(int16_t width, int16_t height, int columns, int rows);
 
 }  // namespace zk

@@ -1,10 +1,14 @@
 #include "platform/terminal/terminal_platform.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,8 +18,6 @@
 #include "console/errors.h"
 #include "console/timer_ticks.h"
 #include "platform/terminal/key_reader.h"
-#include "platform/terminal/keyboard_protocol.h"
-#include "platform/terminal/short_slice.h"
 #include "platform/terminal/system_clock.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_signals.h"
@@ -24,6 +26,42 @@
 namespace zk {
 
 namespace {
+
+// The kernel's struct sched_attr, first version (the C library has no wrapper for it).
+struct SchedAttributes {
+    uint32_t size = sizeof(SchedAttributes);
+    uint32_t policy = SCHED_OTHER;
+    uint64_t flags = 0;
+    int32_t nice = 0;
+    uint32_t priority = 0;
+    uint64_t runtime = 0;  // for an ordinary thread: the slice it asks for
+    uint64_t deadline = 0;
+    uint64_t period = 0;
+};
+
+// The shortest slice the kernel grants.
+constexpr uint64_t sliceNanos = 100'000;
+
+// Asks the scheduler for a short time slice for the calling thread and the threads it starts
+// from now on, so that on a busy processor they run soon after they wake instead of after the
+// slice of the task before them. The game's thread sleeps through almost all of a bout and
+// runs for microseconds at each key, frame end and delay end, so it needs no long slice.
+// Linux 6.12 and later honour it; where it is not known, nothing changes.
+void askForShortTimeSlice() {
+    if (sched_getscheduler(0) != SCHED_OTHER) {
+        return;  // a policy chosen by whoever started the game is kept
+    }
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    if (errno != 0) {
+        return;
+    }
+    SchedAttributes attributes;
+    attributes.nice = nice;
+    attributes.runtime = sliceNanos;
+    // Refused or not known: the default slice stays.
+    static_cast<void>(syscall(SYS_sched_setattr, 0, &attributes, 0));
+}
 
 // The platform put together: the tty's modes, the signal handlers, the key reader with the
 // keyboard protocol, the display, and the clock.

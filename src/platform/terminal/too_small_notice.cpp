@@ -5,8 +5,6 @@
 
 #include "console/cell_look.h"
 #include "platform/terminal/escape_sequences.h"
-#include "platform/terminal/grid_placement.h"
-#include "platform/terminal/terminal_pen.h"
 
 namespace zk {
 

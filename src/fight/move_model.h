@@ -1,7 +1,9 @@
 #pragma once
 
-// Every move as a table: the pieces of each frame, relative to the attacker's column, and the
-// hit rule of its hit frames. One routine plays a frame of any move, one plays any DA JUE.
+// The move model: what the fighters' move tables are written in (the pieces of each frame,
+// relative to the attacker's column, and the hit rule of its hit frames; DA JUE's figure and
+// beam; the scheduler's row for an action), and the two routines that play them: one plays a
+// frame of any move, one plays any DA JUE.
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "fight/move_tables.h"
+#include "fight/move_model.h"
 
 #include "console/text_screen.h"
 #include "fight/speed.h"

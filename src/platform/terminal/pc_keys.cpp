@@ -1,14 +1,36 @@
-#include "platform/terminal/kitty_keys.h"
+#include "platform/terminal/pc_keys.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
 
 #include "console/key_codes.h"
+#include "platform/terminal/glyphs.h"
 
-namespace zk::keyforms {
+namespace zk {
+
+bool operator==(const InputEvent& a, const InputEvent& b) {
+    return a.kind == b.kind && a.key.code == b.key.code && a.key.scan == b.key.scan &&
+           a.value == b.value;
+}
+
+InputEvent keyEvent(uint8_t code, uint8_t scanCode) {
+    return {InputEvent::Kind::Key, Key{code, scanCode}, 0};
+}
+
+InputEvent keyDownEvent() {
+    return {InputEvent::Kind::KeyDown, Key{}, 0};
+}
+
+}  // namespace zk
+
+namespace zk::pckeys {
 
 namespace {
+
+// The keyboard protocol's event types (the sub-field after the modifiers).
+constexpr int kittyPress = 1;
+constexpr int kittyRelease = 3;
 
 // The protocol's own key numbers, in the private use area.
 namespace kitty {
@@ -145,8 +167,7 @@ void typedCharacters(const CsiParams& p, char32_t c, int mods, std::vector<Input
     }
 }
 
-}  // namespace
-
+// mods is the modifier bit set; type a press or a repeat (releases are dropped before).
 void kittyKey(const CsiParams& p, int mods, int type, std::vector<InputEvent>& out) {
     const int code = p.get(0, 0, 0);
     if (code <= 0) {  // no key (xterm's restore-cursor form): never character 0, Ctrl+Break
@@ -172,4 +193,120 @@ void kittyKey(const CsiParams& p, int mods, int type, std::vector<InputEvent>& o
     }
 }
 
-}  // namespace zk::keyforms
+// ESC [ 1 ; mods letter: the cursor keys, Home, End, F1..F4 and Shift+Tab.
+std::optional<InputEvent> letterKey(char final, int mods) {
+    constexpr std::string_view cursorLetters = "ABCDHF";
+    constexpr std::array<Named, 6> cursorKeys{Named::Up,   Named::Down, Named::Right,
+                                              Named::Left, Named::Home, Named::End};
+    if (const auto at = cursorLetters.find(final); at != std::string_view::npos) {
+        return namedKey(cursorKeys[at], mods);
+    }
+    if (final == 'E' || final == 'G') {  // keypad 5 without Num Lock (G: on the Linux console)
+        return keyDownEvent();
+    }
+    if (final >= 'P' && final <= 'S') {
+        return namedKey(Named::F1, mods, final - 'P');
+    }
+    if (final == 'Z') {
+        return keyEvent(0, scan::shiftTab);
+    }
+    return std::nullopt;
+}
+
+// ESC [ n ; mods ~: the editing keys 1..8 and the function keys 11..24.
+InputEvent tildeKey(int n, int mods) {
+    constexpr std::array<int, 9> nav{-1, 4, 8, 9, 5, 6, 7, 4, 5};  // 1..8 -> Named
+    if (n >= 1 && n <= 8) {
+        return namedKey(static_cast<Named>(nav[static_cast<std::size_t>(n)]), mods);
+    }
+    constexpr std::array<int, 14> fkeys{0, 1, 2, 3, 4, -1, 5, 6, 7, 8, 9, -1, 10, 11};  // 11..24
+    if (n >= 11 && n <= 24 && fkeys[static_cast<std::size_t>(n - 11)] >= 0) {
+        return namedKey(Named::F1, mods, fkeys[static_cast<std::size_t>(n - 11)]);
+    }
+    return keyDownEvent();  // a key the PC has no code for: it went down all the same
+}
+
+}  // namespace
+
+InputEvent namedKey(Named key, int mods, int fkey) {
+    if (key == Named::F1) {
+        const bool low = fkey < 10;
+        const int n = low ? fkey : fkey - 10;
+        const FunctionScans& bases = low ? lowFunctionKeys : highFunctionKeys;
+        int s = bases.plain;
+        if (mods & altBit) {
+            s = bases.alt;
+        } else if (mods & ctrlBit) {
+            s = bases.ctrl;
+        } else if (mods & shiftBit) {
+            s = bases.shift;
+        }
+        return keyEvent(0, static_cast<uint8_t>(s + n));
+    }
+    const CursorScans s = scansOf(static_cast<CursorKey>(key));
+    return keyEvent(0, (mods & altBit) ? s.alt : (mods & ctrlBit) ? s.ctrl : s.plain);
+}
+
+InputEvent altKey(char32_t c) {
+    if (c >= 'A' && c <= 'Z') {
+        c = c - 'A' + 'a';
+    }
+    if (c >= 'a' && c <= 'z') {
+        return keyEvent(0, letterScan(static_cast<char>(c)));
+    }
+    if (c >= '1' && c <= '9') {
+        return keyEvent(0, static_cast<uint8_t>(scan::alt1 + (c - '1')));
+    }
+    if (c == '0') {
+        return keyEvent(0, alt0);
+    }
+    if (c == '-') {
+        return keyEvent(0, altMinus);
+    }
+    if (c == '=') {
+        return keyEvent(0, altEquals);
+    }
+    return keyDownEvent();
+}
+
+InputEvent characterKey(char32_t c) {
+    if (c == 0) {  // character 0 with scan 0 would be Ctrl+Break
+        return keyDownEvent();
+    }
+    if (c < 128) {
+        return keyEvent(static_cast<uint8_t>(c));
+    }
+    if (const auto code = cp437FromUnicode(c)) {
+        return keyEvent(*code);
+    }
+    return keyDownEvent();
+}
+
+void csiKey(const CsiParams& p, char final, std::vector<InputEvent>& out) {
+    const int mods = p.get(1, 0, 1) - 1;
+    const int type = p.get(1, 1, kittyPress);
+    if (type == kittyRelease) {
+        return;
+    }
+    if (final == 'u') {
+        kittyKey(p, mods, type, out);
+    } else if (final == '~') {
+        out.push_back(tildeKey(p.get(0, 0, 0), mods));
+    } else if (const auto key = letterKey(final, mods)) {
+        out.push_back(*key);
+    }
+}
+
+void ss3Key(int mods, char final, std::vector<InputEvent>& out) {
+    constexpr std::string_view keyLetters = "ABCDHFEPQRS";  // as ESC [ 1 ; mods letter has them
+    // The application keypad's forms, should a terminal send them anyway (M: its Enter).
+    constexpr std::string_view keypad = "jklmnopqrstuvwxyXM";
+    constexpr std::string_view chars = "*+,-./0123456789=\r";
+    if (keyLetters.find(final) != std::string_view::npos) {
+        out.push_back(*letterKey(final, mods));
+    } else if (const auto at = keypad.find(final); at != std::string_view::npos) {
+        out.push_back(keyEvent(static_cast<uint8_t>(chars[at])));
+    }
+}
+
+}  // namespace zk::pckeys
