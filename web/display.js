@@ -54,7 +54,7 @@ function showLines(lines) {
   const screen = $("screen");
   if (lines.length !== shownLines.length) {
     shownLines.length = 0;
-    screen.replaceChildren(...lines.map((line) => {
+    screen.replaceChildren(...lines.map(() => {
       const node = document.createTextNode("");
       shownLines.push({ node, line: null });
       return node;
@@ -118,8 +118,8 @@ export function layout() {
   canvas.style.height = `${height}px`;
   canvas.classList.toggle("smooth", fit.smooth);
   // A canvas given a size is cleared, even the size it has: only where it changes.
-  if (canvas.width !== fit.deviceWidth) canvas.width = fit.deviceWidth;
-  if (canvas.height !== fit.deviceHeight) canvas.height = fit.deviceHeight;
+  if (canvas.width !== fit.canvasWidth) canvas.width = fit.canvasWidth;
+  if (canvas.height !== fit.canvasHeight) canvas.height = fit.canvasHeight;
   const screen = $("screen");
   if (frame && frame.width) {
     const cellHeight = height / frame.height;
