@@ -240,7 +240,8 @@ def main():
                 runs = shares[(width, height, ratio, name)]
                 row[name] = [statistics.median(r[i] for r in runs) for i in (0, 1)]
                 label = "keys alone" if name == "keys" else name
-                print(f"  {width} x {height} at {ratio}x{'':6} {label:10} "
+                window = f"{width} x {height} at {ratio}x"
+                print(f"  {window:22} {label:10} "
                       f"{row[name][0] * 100:5.1f}% {row[name][1] * 100:15.1f}%")
             print(f"  {'':22} {'ratio':10} {row['before'][0] / row['after'][0]:5.2f}x "
                   f"{row['before'][1] / row['after'][1]:15.2f}x  (before / after)")
