@@ -1,9 +1,10 @@
 // Drawing a frame's cells on the canvas from the glyph sheet (glyphs.js): the canvas holds
-// the picture at a whole number of device pixels a font pixel, each glyph copied from a
-// sheet of the glyphs in its ink colour and enlarged without smoothing, so edges stay sharp
-// and neighbouring cells meet without a seam (the page's style may show the canvas larger
-// or smaller still, smoothed). Only the cells that changed since the last frame drawn are
-// drawn again, one strip a changed row: its paper, then its glyphs. It exports colourOf and
+// the picture at a whole number of canvas pixels a font pixel (fitCells says how many), each
+// glyph copied from a sheet of the glyphs in its ink colour and enlarged without smoothing,
+// so edges stay sharp and neighbouring cells meet without a seam (the page's style shows the
+// canvas at whole device pixels a canvas pixel unsmoothed, or larger or smaller still,
+// smoothed). Only the cells that changed since the last frame drawn are drawn again, one
+// strip a changed row: its paper, then its glyphs. It exports colourOf and
 // drawCells(canvas, frame), and fitCells for the layout.
 import { cellLook, changedRows, glyphBits, markCell, paintSheet, pictureSize } from "./glyphs.js";
 import { palette } from "./tables.js";

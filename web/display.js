@@ -2,12 +2,13 @@
 // frame from elsewhere handed in whole. Each shown frame goes to the canvas, to the screen's
 // text element, and to every frame listener.
 import { drawCells, colourOf, fitCells } from "./cells.js";
-import { copyFrame, frameText } from "./frame.js";
+import { copyFrame, frameLines } from "./frame.js";
 import { page, $ } from "./state.js";
 import { frameLayout } from "./tables.js";
 
 const frameListeners = new Set();
-let shownText = null;  // what the screen's text element holds
+const shownLines = [];  // the screen's text element: a text node and its line for each row
+let shownBackground = null;  // the page's background as last set: the style reads it back as rgb()
 
 // listener(frame) after each frame the page shows; returns a function that stops it.
 export function onFrame(listener) {
@@ -41,15 +42,30 @@ export function onShown(listener) {
 export function showFrame(frame) {
   const before = page.frame && `${page.frame.width}x${page.frame.height}`;
   page.frame = frame;
-  const text = frameText(frame);
-  // Laid out again only when it changed: most frames of a bout change a few cells' colours.
-  if (text !== shownText) {
-    $("screen").textContent = text;
-    shownText = text;
-  }
+  showLines(frameLines(frame));
   if (before !== `${frame.width}x${frame.height}`) layout();
   drawFrame();
   for (const listener of shownListeners) listener(frame);
+}
+
+// The screen's text, one text node a row (its line break included), so a frame lays out only
+// the rows whose text changed: most frames of a bout move a fighter across a few rows.
+function showLines(lines) {
+  const screen = $("screen");
+  if (lines.length !== shownLines.length) {
+    shownLines.length = 0;
+    screen.replaceChildren(...lines.map(() => {
+      const node = document.createTextNode("");
+      shownLines.push({ node, line: null });
+      return node;
+    }));
+  }
+  lines.forEach((line, row) => {
+    const shown = shownLines[row];
+    if (shown.line === line) return;
+    shown.node.data = row + 1 < lines.length ? `${line}\n` : line;
+    shown.line = line;
+  });
 }
 
 function noteFigures() {
@@ -69,7 +85,10 @@ export function drawFrame() {
   const frame = page.frame;
   if (!frame) return;
   const background = colourOf(frame, 0);
-  if (document.body.style.background !== background) document.body.style.background = background;
+  if (background !== shownBackground) {
+    document.body.style.background = background;
+    shownBackground = background;
+  }
   drawCells($("canvas"), frame);
 }
 
@@ -99,15 +118,19 @@ export function layout() {
   canvas.style.height = `${height}px`;
   canvas.classList.toggle("smooth", fit.smooth);
   // A canvas given a size is cleared, even the size it has: only where it changes.
-  if (canvas.width !== fit.deviceWidth) canvas.width = fit.deviceWidth;
-  if (canvas.height !== fit.deviceHeight) canvas.height = fit.deviceHeight;
+  if (canvas.width !== fit.canvasWidth) canvas.width = fit.canvasWidth;
+  if (canvas.height !== fit.canvasHeight) canvas.height = fit.canvasHeight;
   const screen = $("screen");
   if (frame && frame.width) {
     const cellHeight = height / frame.height;
     screen.style.fontSize = `${cellHeight * 0.8}px`;
     screen.style.lineHeight = `${cellHeight}px`;
     screen.style.transform = "none";
+    screen.style.width = "";
     const natural = screen.scrollWidth || 1;
+    // A fixed size: with the style's containment, a row's new text is laid out inside the
+    // element alone.
+    screen.style.width = `${natural}px`;
     screen.style.transform = `scaleX(${width / natural})`;
     screen.style.height = `${height}px`;
   }

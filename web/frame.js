@@ -33,20 +33,31 @@ export function copyFrame(words, bytes) {
   return null;
 }
 
+const lines = new WeakMap();
 const texts = new WeakMap();
 
-// The frame's text, one line a row, blank cells as spaces: built once a frame, however many
-// parts of the page read it.
+// The frame's rows as text, blank cells as spaces: built once a frame, however many parts of
+// the page read them.
+export function frameLines(frame) {
+  let rows = lines.get(frame);
+  if (rows === undefined) {
+    rows = buildLines(frame);
+    lines.set(frame, rows);
+  }
+  return rows;
+}
+
+// The frame's text, one line a row.
 export function frameText(frame) {
   let text = texts.get(frame);
   if (text === undefined) {
-    text = buildText(frame);
+    text = frameLines(frame).join("\n");
     texts.set(frame, text);
   }
   return text;
 }
 
-function buildText(frame) {
+function buildLines(frame) {
   const rows = [];
   for (let r = 0; r < frame.height; ++r) {
     let line = "";
@@ -56,5 +67,5 @@ function buildText(frame) {
     }
     rows.push(line);
   }
-  return rows.join("\n");
+  return rows;
 }

@@ -24,20 +24,27 @@ export function pictureSize(frame) {
 const wholeEnough = 0.8;
 
 // The picture's size in a room of roomWidth x roomHeight CSS pixels at the given device
-// pixel ratio. The canvas holds the frame at the largest whole number of device pixels a
-// font pixel that fits (at least one), so every letter is drawn sharp; it is shown at that
-// size where that fills most of the room, else enlarged further, smoothly, to the size that
-// fits (or shrunk, smoothly, where not even one device pixel a font pixel fits). most is the
-// scale that would fit exactly.
+// pixel ratio. scale is the largest whole number of device pixels a font pixel that fits (at
+// least one), so every letter can be drawn sharp. The picture is shown at that scale where
+// that fills most of the room; else it is shown smoothed (smooth), enlarged to the size that
+// fits, or shrunk to it where not even one device pixel a font pixel fits. most is the scale
+// that would fit exactly. The canvas (canvasWidth x canvasHeight) holds one pixel a font pixel
+// where the picture is shown at its whole scale, the page's style enlarging it without
+// smoothing (each frame's canvas then costs the browser a scale squared times less to pass
+// on), and the scale's pixels where it is smoothed, so that smoothing blurs no more than
+// the part of the enlargement the whole scale leaves.
 export function fitCells(frame, roomWidth, roomHeight, ratio) {
   const size = pictureSize(frame);
   const most = Math.max(0.05,
     Math.min(roomWidth * ratio / size.width, roomHeight * ratio / size.height));
   const scale = Math.max(1, Math.floor(most));
   const shown = most >= 1 && scale / most >= wholeEnough ? scale : most;
+  const smooth = shown !== scale;
+  const held = smooth ? scale : 1;
   return {
-    scale, smooth: shown !== scale, most,
+    scale, smooth, most,
     deviceWidth: size.width * scale, deviceHeight: size.height * scale,
+    canvasWidth: size.width * held, canvasHeight: size.height * held,
     cssWidth: Math.max(1, Math.round(size.width * shown)) / ratio,
     cssHeight: Math.max(1, Math.round(size.height * shown)) / ratio,
   };

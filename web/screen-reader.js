@@ -24,11 +24,19 @@ export function rowText(frame, r) {
   return line;
 }
 
+// Each frame is read by several parts of the page, once each: what it is, read once.
+const readRows = new WeakMap();
+const readKinds = new WeakMap();
+
 // Every row's text; none for a frame that shows nothing yet.
 function rows(frame) {
-  const all = [];
-  if (!frame || !frame.width) return all;
-  for (let r = 1; r <= frame.height; ++r) all.push(rowText(frame, r));
+  if (!frame || !frame.width) return [];
+  let all = readRows.get(frame);
+  if (all === undefined) {
+    all = [];
+    for (let r = 1; r <= frame.height; ++r) all.push(rowText(frame, r));
+    readRows.set(frame, all);
+  }
   return all;
 }
 
@@ -38,6 +46,15 @@ function rows(frame) {
 // menu, "result" for the result screen, "other" for the rest.
 export function screenKind(frame) {
   if (!frame || !frame.width) return { kind: "menu", menu: "other" };
+  let kind = readKinds.get(frame);
+  if (kind === undefined) {
+    kind = readKind(frame);
+    readKinds.set(frame, kind);
+  }
+  return { ...kind };  // the reader's own copy stays as read
+}
+
+function readKind(frame) {
   if (frame.mark.shape) {
     for (let r = frame.mark.row; r >= 1; --r) {
       const text = rowText(frame, r);

@@ -53,8 +53,10 @@ def help_cell(browser, url, width, height):
     browser.keys("3")
     size = browser.wait_for(lambda: browser.driver.execute_script("""
         const c = document.getElementById('canvas'), f = zkPage.frame;
+        const r = c.getBoundingClientRect();
+        const k = c.classList.contains('smooth') ? 1 : r.width * devicePixelRatio / c.width;
         return f.width === 80 && Math.abs(c.width * 3 - c.height * 4) <= 4 ?
-            [c.width / 80, c.height / 30] : null;"""),
+            [k * c.width / 80, k * c.height / 30] : null;"""),
         "the help screen")
     browser.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
     return " x ".join(f"{v:g}" for v in size)

@@ -3,7 +3,8 @@
 
 - the renderer process's and its main thread's share of a core during a bout of continuous
   moves at 1200 x 800 and at 1920 x 1080 with 2 device pixels a CSS pixel, in headless
-  Chromium, the two sites' bouts taken in turns;
+  Chromium, the two sites' bouts taken in turns, beside the same keys on a page that only
+  takes them (what the keys cost the browser whatever page gets them);
 - page load to title in headless Chromium and Firefox ESR, the page beside a minimal
   threaded WebAssembly page built the same way (emscripten, -pthread, PROXY_TO_PTHREAD, one
   tiny frame: the title's text), loads taken in turns;
@@ -45,6 +46,13 @@ int main(void) {
   MAIN_THREAD_EM_ASM({ document.getElementById('screen').textContent = 'Z A R N   K E V O T'; });
   return 0;
 }
+"""
+# The same keys on a page that only takes them: what the browser spends on the benchmark's
+# keys alone, whatever page gets them (the floor under both pages' figures).
+KEYS_ALONE_HTML = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>keys</title></head>
+<body><pre id="screen">GAME MENU</pre><script>
+for (const type of ["keydown", "keyup"]) addEventListener(type, (e) => e.preventDefault());
+</script></body></html>
 """
 MINIMAL_HTML = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>minimal</title></head>
 <body><pre id="screen"></pre><script src="minimal.js"></script></body></html>
@@ -98,15 +106,17 @@ def renderer_times(browser):
     return times
 
 
-def bout_share(url, width, height, ratio, seconds):
-    """(renderer, its main thread) as shares of a core over a bout of continuous moves."""
+def bout_share(url, width, height, ratio, seconds, bout=True):
+    """(renderer, its main thread) as shares of a core over a bout of continuous moves (or,
+    with bout false, the same keys on a page that is no game)."""
     browser = Browser(tempfile.mkdtemp(prefix="zk-bench-render-"))
     try:
         browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
         browser.driver.get(url)
         browser.wait_text("GAME MENU")
-        browser.start_bout()
+        if bout:
+            browser.start_bout()
         time.sleep(0.5)
         before, start = renderer_times(browser), time.monotonic()
         keys = {"5": Keys.NUMPAD5, "2": Keys.NUMPAD2}
@@ -206,28 +216,41 @@ def main():
     args = parser.parse_args()
     minimal = tempfile.mkdtemp(prefix="zk-bench-minimal-")
     build_minimal(minimal)
+    keys_alone = tempfile.mkdtemp(prefix="zk-bench-keys-")
+    with open(os.path.join(keys_alone, "index.html"), "w") as f:
+        f.write(KEYS_ALONE_HTML)
     servers = {name: FolderServer(folder) for name, folder in
-               (("before", args.before), ("after", SITE), ("minimal", minimal))}
+               (("before", args.before), ("after", SITE), ("minimal", minimal),
+                ("keys", keys_alone))}
     print(f"load average at the start: {load_average()} ({os.cpu_count()} cores)")
     try:
         shares = {}
         for _ in range(args.rounds):
             for width, height, ratio in BOUT_SIZES:
-                for name in ("before", "after"):
+                for name in ("before", "after", "keys"):
                     shares.setdefault((width, height, ratio, name), []).append(
-                        bout_share(servers[name].url, width, height, ratio, args.seconds))
+                        bout_share(servers[name].url, width, height, ratio, args.seconds,
+                                   bout=name != "keys"))
         print(f"\nA bout of continuous moves, {args.seconds:.0f} s, headless Chromium, "
               f"{args.rounds} rounds in turns (median); share of one core")
-        print(f"  {'window':22} {'page':7} {'renderer':>9} {'its main thread':>16}")
+        print(f"  {'window':22} {'page':10} {'renderer':>6} {'its main thread':>16}")
         for width, height, ratio in BOUT_SIZES:
             row = {}
-            for name in ("before", "after"):
+            for name in ("before", "after", "keys"):
                 runs = shares[(width, height, ratio, name)]
                 row[name] = [statistics.median(r[i] for r in runs) for i in (0, 1)]
-                print(f"  {width} x {height} at {ratio}x{'':6} {name:7} "
-                      f"{row[name][0] * 100:8.1f}% {row[name][1] * 100:15.1f}%")
-            print(f"  {'':22} {'ratio':7} {row['before'][0] / row['after'][0]:8.2f}x "
+                label = "keys alone" if name == "keys" else name
+                window = f"{width} x {height} at {ratio}x"
+                print(f"  {window:22} {label:10} "
+                      f"{row[name][0] * 100:5.1f}% {row[name][1] * 100:15.1f}%")
+            print(f"  {'':22} {'ratio':10} {row['before'][0] / row['after'][0]:5.2f}x "
                   f"{row['before'][1] / row['after'][1]:15.2f}x  (before / after)")
+            # What each page adds to what its keys cost the browser anyway.
+            above = [[row[n][i] - row["keys"][i] for i in (0, 1)] for n in ("before", "after")]
+            if min(above[1]) > 0:
+                print(f"  {'':22} {'above keys':10} {above[0][0] / above[1][0]:5.2f}x "
+                      f"{above[0][1] / above[1][1]:15.2f}x  (before / after, each less the "
+                      f"keys alone)")
 
         times = load_times({n: servers[n].url for n in ("after", "before", "minimal")},
                            args.loads)

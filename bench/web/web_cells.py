@@ -11,8 +11,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "tests", "web"))
 from browser import Browser, Server  # noqa: E402
 
+# The cell in device pixels at its whole scale: the canvas's own where the picture is smoothed,
+# else as shown (the canvas then holds one pixel a font pixel, enlarged by the style).
 CELL = """const c = document.getElementById('canvas'), f = zkPage.frame;
-    return f.mode === 2 && [c.width / f.width, c.height / f.height];"""
+    const r = c.getBoundingClientRect();
+    const k = c.classList.contains('smooth') ? 1 : r.width * devicePixelRatio / c.width;
+    return f.mode === 2 && [k * c.width / f.width, k * c.height / f.height];"""
 
 
 def main():

@@ -33,6 +33,9 @@ test("the picture is drawn at a whole scale and shown at it where that fills the
     const native = frame === help ? [640, 480] : [640, 400];
     assert.deepEqual([fit.deviceWidth, fit.deviceHeight], native.map((v) => v * scale), what);
     assert.equal(fit.smooth, css[0] * ratio !== fit.deviceWidth, what);
+    // Sharp at a whole scale: one canvas pixel a font pixel, enlarged by the style.
+    const held = fit.smooth ? scale : 1;
+    assert.deepEqual([fit.canvasWidth, fit.canvasHeight], native.map((v) => v * held), what);
   }
 });
 

@@ -85,20 +85,24 @@ class GlyphScreenTest(unittest.TestCase):
                 const c = document.getElementById('canvas'), f = zkPage.frame;
                 const r = c.getBoundingClientRect();
                 return f && f.width ? [r.left, r.top, r.width, r.height, c.width, c.height,
-                    f.width, f.height, devicePixelRatio] : null;""")
+                    f.width, f.height, devicePixelRatio, c.classList.contains('smooth')] : null;""")
             # The canvas follows a change of mode at the frame after it.
             return state if state and state[4] % (state[6] * cell_width(state[6])) == 0 and \
                 state[5] % (state[7] * 16) == 0 else None
 
         state = browser.wait_for(settled, "the screen to be laid out")
-        _, _, _, _, device_w, device_h, columns, rows_, shown_ratio = state
+        _, _, shown_w, _, device_w, device_h, columns, rows_, shown_ratio, smooth = state
         self.assertEqual(shown_ratio, ratio)
-        scale = device_w // (columns * cell_width(columns))
-        self.assertGreaterEqual(scale, 1)
-        self.assertEqual((device_w, device_h), (columns * cell_width(columns) * scale,
-                                                rows_ * 16 * scale), "whole device pixels")
+        held = device_w // (columns * cell_width(columns))
+        self.assertGreaterEqual(held, 1)
+        self.assertEqual((device_w, device_h), (columns * cell_width(columns) * held,
+                                                rows_ * 16 * held), "whole canvas pixels")
+        # Unsmoothed, the canvas is shown at whole device pixels a canvas pixel.
+        scale = held if smooth else round(shown_w * ratio / device_w) * held
+        if not smooth:
+            self.assertEqual(shown_w * ratio, device_w * scale / held, "whole device pixels")
         # The shown picture may be enlarged further, smoothed, to fill the room; what the
-        # canvas holds is the sheet's glyphs at whole device pixels. The pixels and the text
+        # canvas holds is the sheet's glyphs at whole canvas pixels. The pixels and the text
         # must show one frame: a frame that came between them is taken again.
         for _ in range(5):
             before = browser.screen()

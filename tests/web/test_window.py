@@ -28,9 +28,13 @@ CONTRAST = """(() => {
     return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
 })()"""
 
+# The help cell in device pixels at its whole scale: the canvas's own where the picture is
+# smoothed, else as shown (the canvas then holds one pixel a font pixel, enlarged unsmoothed).
 CELL = """(() => {
     const c = document.getElementById('canvas'), f = zkPage.frame;
-    return f.mode === 2 && [c.width / f.width, c.height / f.height];
+    const r = c.getBoundingClientRect();
+    const k = c.classList.contains('smooth') ? 1 : r.width * devicePixelRatio / c.width;
+    return f.mode === 2 && [k * c.width / f.width, k * c.height / f.height];
 })()"""
 
 
@@ -80,11 +84,12 @@ class WindowTest(PagePlay, OnePage):
         b.wait_for(lambda: self.page_state("!!document.fullscreenElement"), "full screen")
         # As large as whole device pixels a font pixel allow: one step more would not fit.
         b.wait_for(lambda: self.page_state("""(() => {
-            const c = document.getElementById('canvas');
+            const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
             const across = innerWidth * devicePixelRatio, high = innerHeight * devicePixelRatio;
-            const scale = c.width / 640;
-            if (scale < 1) return Math.abs(c.width - across) <= 1 || Math.abs(c.height - high) <= 1;
-            return (scale + 1) * 640 > across || c.height / scale * (scale + 1) > high; })()"""),
+            const w = r.width * devicePixelRatio, h = r.height * devicePixelRatio;
+            const fontHigh = c.height * 640 / c.width, scale = Math.floor(w / 640 + 1e-6);
+            if (scale < 1) return Math.abs(w - across) <= 1 || Math.abs(h - high) <= 1;
+            return (scale + 1) * 640 > across || fontHigh * (scale + 1) > high; })()"""),
                    "the screen to fill it")
         b.keys("3")  # the game's keys still reach it
         b.wait_for(lambda: self.page_state(CELL), "the help screen")
