@@ -33,6 +33,8 @@ ENGINE = ("zarnkevot.js", "zarnkevot.wasm", "zarnkevot.worker.js")
 ENTRIES = ("page.js", "hooks.js")
 IMPORTED = re.compile(r"""\b(?:import|from)\s*["']\./([\w.-]+\.js)["']""")
 SITE_LINE = re.compile(r"^const site = .*;$", re.M)
+# The bundle's chunk of the signalling library (web-vendor.sh's trystero.js).
+ON_DEMAND = "trystero"
 
 
 def app_files(site):
@@ -157,7 +159,10 @@ def main():
     page = re.sub(r'<link rel="icon" href="data:,">\n', "", page)
     with open(os.path.join(web, "isolation-worker.js"), encoding="utf-8") as f:
         worker = f.read()
-    kept = {"version": version, "folder": folder, "files": sorted(files)}
+    # The signalling library is loaded only when network play is opened, which wants a network
+    # anyway: kept when first asked for, not fetched by every visit.
+    kept = {"version": version, "folder": folder,
+            "files": sorted(name for name in files if not name.startswith(ON_DEMAND))}
     worker, count = SITE_LINE.subn(f"const site = {json.dumps(kept)};", worker, 1)
     if count != 1:
         sys.exit("site_pack.py: isolation-worker.js has no line `const site = ...;`")

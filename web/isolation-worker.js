@@ -69,9 +69,18 @@ async function page(request) {
   }
 }
 
-// A version's file never changes under its name: the kept copy where there is one.
+// A version's file never changes under its name: the kept copy where there is one. One of
+// the version's that is fetched only when used is kept then.
 async function file(request) {
-  return (await caches.match(request)) || fetch(request);
+  const kept = await caches.match(request);
+  if (kept) return kept;
+  const response = await fetch(request);
+  const folder = new URL(`${site.folder}/`, pageKey).href;
+  if (site.version && response.ok && request.method === "GET" && request.url.startsWith(folder)) {
+    const cache = await caches.open(cacheName);
+    await cache.put(request, response.clone());
+  }
+  return response;
 }
 
 self.addEventListener("fetch", (event) => {

@@ -19,7 +19,9 @@ with its scripts/web-build.sh); the page after is build-web/site.
 
 import argparse
 import gzip
+import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -181,15 +183,21 @@ def load_times(urls, loads):
 
 
 def visit_files(site):
-    """The files a visit asks for: index.html, the service worker and the version's folder
-    where the site has one, else every file."""
+    """The files a visit asks for: index.html, the service worker and the version's files
+    it keeps where the site has a version's folder, else every file."""
     folders = [n for n in os.listdir(site) if n.startswith("v-")]
     if not folders:
         return [os.path.join(site, n) for n in os.listdir(site)
                 if os.path.isfile(os.path.join(site, n))]
     version = os.path.join(site, folders[0])
+    names = os.listdir(version)
+    # Where the service worker names what it keeps, that (a file fetched only on use is not).
+    with open(os.path.join(site, "isolation-worker.js"), encoding="utf-8") as f:
+        kept = re.search(r"^const site = (.*);$", f.read(), re.M)
+    if kept:
+        names = json.loads(kept.group(1))["files"]
     return [os.path.join(site, "index.html"), os.path.join(site, "isolation-worker.js")] + \
-        [os.path.join(version, n) for n in os.listdir(version)]
+        [os.path.join(version, n) for n in names]
 
 
 def site_size(site):

@@ -248,9 +248,12 @@ class NetplayTest(LabTest):
     def start_bout_from_the_host(self):
         host = self.host
         host.browser.keys("1")
-        for name in ("ANN", "BEN", "Y"):
+        for name in ("ANN", "BEN"):
             host.browser.wait_for(lambda: host.state("zkPage.frame.mark.shape"), "a prompt")
             host.browser.type_line(name)
+        # At the start question, as a person would see it: the host's list names player 2.
+        host.browser.wait_for(lambda: "Player 2: BEN" in host.people(), "player 2 named")
+        host.browser.type_line("Y")
         host.browser.wait_text("Press 'P'")
         host.browser.wait_for(host.heads, "both fighters standing")
 
