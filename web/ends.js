@@ -11,6 +11,7 @@ export function showEnd(text) {
   $("status").textContent = "";
   $("ended-text").textContent = text;
   $("ended").hidden = false;
+  document.body.classList.add("ended");  // the touch keys go: nothing reads them now
   $("restart").focus();
 }
 
