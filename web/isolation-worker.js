@@ -16,6 +16,7 @@ const site = { version: "", folder: "", files: [] };
 const cachePrefix = "zarnkevot-";
 const cacheName = cachePrefix + site.version;
 const pageKey = new URL("./", self.location.href).href;
+const versionFolder = new URL(`${site.folder}/`, pageKey).href;
 
 // Every file straight from the host, past the browser's own cache, which a plain static host
 // leaves to guess how long a file stays fresh. The page must be the one of this version:
@@ -75,8 +76,8 @@ async function file(request) {
   const kept = await caches.match(request);
   if (kept) return kept;
   const response = await fetch(request);
-  const folder = new URL(`${site.folder}/`, pageKey).href;
-  if (site.version && response.ok && request.method === "GET" && request.url.startsWith(folder)) {
+  if (site.version && response.ok && request.method === "GET" &&
+      request.url.startsWith(versionFolder)) {
     const cache = await caches.open(cacheName);
     await cache.put(request, response.clone());
   }

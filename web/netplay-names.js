@@ -3,7 +3,7 @@
 // typed it), the watchers by a short id. A name may come from a far peer's typing: it is
 // only ever shown as text, and cut short.
 import { cp437Glyphs } from "./cp437.js";
-import { rowText } from "./screen-reader.js";
+import { screenRows } from "./screen-reader.js";
 import { screenTexts } from "./tables.js";
 
 export const longestShownName = 16;  // the most of a name the bout's own names line shows
@@ -13,8 +13,7 @@ export const longestShownName = 16;  // the most of a name the bout's own names 
 // runs on over the next rows, as the screen wraps it.
 export function playerTwoName(frame) {
   if (!frame || !frame.width || !frame.mark.shape) return null;  // no line typed: cheap
-  const rows = [];
-  for (let r = 1; r <= frame.height; ++r) rows.push(rowText(frame, r));
+  const rows = screenRows(frame);
   const first = rows.findIndex((row) => row.startsWith(screenTexts.player2Name));
   const start = rows.findIndex((row) => row.startsWith(screenTexts.start.trimEnd()));
   if (first < 0 || start <= first || frame.mark.row !== start + 1) return null;

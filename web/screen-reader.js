@@ -28,13 +28,15 @@ export function rowText(frame, r) {
 const readRows = new WeakMap();
 const readKinds = new WeakMap();
 
-// Every row's text; none for a frame that shows nothing yet.
-function rows(frame) {
+// Every row's text, read once a frame and shared (so not to be changed); none for a frame
+// that shows nothing yet.
+export function screenRows(frame) {
   if (!frame || !frame.width) return [];
   let all = readRows.get(frame);
   if (all === undefined) {
     all = [];
     for (let r = 1; r <= frame.height; ++r) all.push(rowText(frame, r));
+    Object.freeze(all);
     readRows.set(frame, all);
   }
   return all;
@@ -63,7 +65,7 @@ function readKind(frame) {
     }
     return { kind: "line", prompt: "unknown" };
   }
-  const text = rows(frame);
+  const text = screenRows(frame);
   if (frame.mode === frameLayout.gameMode && isBout(text)) return { kind: "bout" };
   return { kind: "menu", menu: menuShown(text) };
 }
@@ -88,7 +90,7 @@ function menuShown(text) {
 export function matchShown(frame) {
   const kind = screenKind(frame);
   if (kind.kind === "bout") return true;
-  if (kind.kind === "menu" && rows(frame).some((row) => row.startsWith(screenTexts.gameMenu))) {
+  if (kind.kind === "menu" && screenRows(frame).some((row) => row.startsWith(screenTexts.gameMenu))) {
     return false;
   }
   return null;
@@ -97,7 +99,7 @@ export function matchShown(frame) {
 // A menu's choices as the screens print them from column 1: [["1", "NEW GAME"], ...].
 export function menuChoices(frame) {
   const choices = [];
-  for (const row of rows(frame)) {
+  for (const row of screenRows(frame)) {
     const m = /^([1-9])\.([A-Z][A-Z ]*)$/.exec(row.trimEnd());
     if (m) choices.push([m[1], m[2]]);
   }
